@@ -1,0 +1,7 @@
+#include "app/Types.h"
+
+namespace App {
+
+void RegisterCanvasTypes(Engine::TypeRegistry&) {}
+
+} // namespace App

@@ -1,0 +1,7 @@
+#include "app/Types.h"
+
+namespace App {
+
+void RegisterGameTypes(Engine::TypeRegistry&) {}
+
+} // namespace App

@@ -1,0 +1,7 @@
+#include "app/Types.h"
+
+namespace App {
+
+void RegisterModuleTypes(Engine::TypeRegistry&) {}
+
+} // namespace App

@@ -1,0 +1,7 @@
+#include "app/Types.h"
+
+namespace App {
+
+void RegisterWorldTypes(Engine::TypeRegistry&) {}
+
+} // namespace App

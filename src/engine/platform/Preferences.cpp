@@ -1,0 +1,103 @@
+#include "engine/platform/Preferences.h"
+
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/Log.h"
+#include "engine/runtime/Runtime.h"
+
+#include <fmt/core.h>
+#include <nlohmann/json.hpp>
+
+namespace Engine::Preferences {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class Store {
+public:
+    Store() {
+        try {
+            Load();
+        } catch (const std::system_error& error) {
+            _writable = false; // the file may hold good data, which a save would replace
+            Log::Error(fmt::format("The preferences cannot be read, so this run saves nothing: {}", error.what()));
+        }
+    }
+
+    const Json& Get(std::string_view key) const {
+        const auto found = _values.find(key);
+        return found == _values.end() ? _absent : *found;
+    }
+
+    void Set(std::string_view key, Json value) {
+        _changed = _changed || Get(key) != value;
+        _values[std::string(key)] = std::move(value);
+    }
+
+    void Delete(std::string_view key) { _changed = _values.erase(std::string(key)) > 0 || _changed; }
+
+    bool Save() {
+        if (_changed && _writable) {
+            try {
+                FileSystem::Current().Replace(_path, _values.dump(2, ' ', false, Json::error_handler_t::replace));
+                _changed = false;
+            } catch (const std::system_error& error) {
+                Log::Error(fmt::format("The preferences could not be saved to {}: {}", _path, error.what()));
+            }
+        }
+        return !_changed;
+    }
+
+private:
+    void Load() {
+        const auto text = FileSystem::Current().Read(_path);
+        if (!text) {
+            return;
+        }
+        if (Json values = Json::parse(*text, nullptr, false); values.is_object()) {
+            _values = std::move(values);
+            return;
+        }
+        Log::Error(fmt::format("{0} is damaged. Starting afresh and keeping it as {0}.damaged", _path));
+        FileSystem::Current().Rename(_path, _path + ".damaged");
+    }
+
+    const std::string _path = Runtime::Current().Host().dataFolder + "/preferences.json";
+    const Json _absent;
+    Json _values = Json::object();
+    bool _changed = false;
+    bool _writable = true;
+};
+
+} // namespace
+
+bool HasKey(std::string_view key) {
+    return !PerRun<Store>().Get(key).is_null();
+}
+
+std::string GetString(std::string_view key, std::string_view defaultValue) {
+    const Json& value = PerRun<Store>().Get(key);
+    return value.is_string() ? value.get<std::string>() : std::string(defaultValue);
+}
+
+int GetInt(std::string_view key, int defaultValue) {
+    const Json& value = PerRun<Store>().Get(key);
+    return value.is_number_integer() ? value.get<int>() : defaultValue;
+}
+
+void SetString(std::string_view key, std::string_view value) {
+    PerRun<Store>().Set(key, value);
+}
+
+void SetInt(std::string_view key, int value) {
+    PerRun<Store>().Set(key, value);
+}
+
+void DeleteKey(std::string_view key) {
+    PerRun<Store>().Delete(key);
+}
+
+bool Save() {
+    return PerRun<Store>().Save();
+}
+
+} // namespace Engine::Preferences
