@@ -1,9 +1,21 @@
 #include "app/Types.h"
+#include "core/managers/DateTimeUtility.h"
+#include "core/managers/GlobalEventsManager.h"
+#include "core/managers/InternetConnectionManager.h"
+#include "core/managers/PauseStateManager.h"
 
 namespace App {
 
+using namespace TarnwickGames::Orrin;
+using Engine::LoadStage;
+
 std::vector<Engine::LoadHook> LoadHooks() {
-    return {};
+    return {
+        {LoadStage::SubsystemRegistration, DateTimeUtility::Start},
+        {LoadStage::BeforeSceneLoad, Managers::GlobalEventsManager::Inject},
+        {LoadStage::BeforeSceneLoad, Managers::InternetConnectionManager::Inject},
+        {LoadStage::AfterSceneLoad, Managers::PauseStateManager::Inject},
+    };
 }
 
 } // namespace App

@@ -1,0 +1,58 @@
+#include "core/events/Subject.h"
+#include "core/managers/MainThreadDispatcher.h"
+#include "support/RuntimeTest.h"
+
+#include <atomic>
+#include <thread>
+
+namespace Tests {
+namespace {
+
+using TarnwickGames::Orrin::MainThreadDispatcher;
+
+struct Watcher : Receiver {
+    void Heard(bool, const int&) { ++heard; }
+    int heard = 0;
+};
+
+struct DispatcherThreads : RuntimeTest {
+    DispatcherThreads() { Start(); }
+};
+
+// Workers hand work over and subscribe while the main thread drains and notifies.
+TEST_F(DispatcherThreads, WorkFromManyThreadsArrivesWhole) {
+    auto& dispatcher = *MainThreadDispatcher::Instance();
+    TarnwickGames::Utilities::Subject<int> counter(0);
+    constexpr int Workers = 4;
+    constexpr int Posts = 200;
+    std::atomic<int> finished = 0;
+    int ran = 0;
+    std::vector<std::unique_ptr<Watcher>> watchers;
+    for (int index = 0; index < Workers; ++index) {
+        watchers.push_back(std::make_unique<Watcher>());
+    }
+    std::vector<std::thread> workers;
+    for (int index = 0; index < Workers; ++index) {
+        workers.emplace_back([&, watcher = watchers[index].get()] {
+            for (int post = 0; post < Posts; ++post) {
+                dispatcher.Enqueue([&] { ++ran; });
+                counter.Subscribe({watcher, &Watcher::Heard});
+                counter.Unsubscribe({watcher, &Watcher::Heard});
+            }
+            counter.Subscribe({watcher, &Watcher::Heard});
+            ++finished;
+        });
+    }
+    while (finished < Workers) {
+        counter.SetValue(counter.Value() + 1);
+        runtime->Frame();
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    Frames();
+    EXPECT_EQ(ran, Workers * Posts);
+}
+
+} // namespace
+} // namespace Tests
