@@ -7,7 +7,8 @@
 namespace TarnwickGames::Utilities {
 
 /// An observable value. Subscribers hear of every change, never of a value set equal to the one held.
-/// Subscribing is safe on any thread; setting and notifying happen on the main thread.
+/// Setting and notifying happen on the main thread. Subscribe reads the value for its first call, so it belongs
+/// there too; Unsubscribe is safe on any thread.
 template <std::equality_comparable T>
 class Subject {
 public:

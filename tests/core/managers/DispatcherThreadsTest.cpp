@@ -1,4 +1,4 @@
-#include "core/events/Subject.h"
+#include "core/events/GameEvent.h"
 #include "core/managers/MainThreadDispatcher.h"
 #include "support/RuntimeTest.h"
 
@@ -11,7 +11,7 @@ namespace {
 using TarnwickGames::Orrin::MainThreadDispatcher;
 
 struct Watcher : Receiver {
-    void Heard(bool, const int&) { ++heard; }
+    void Heard(int) { ++heard; }
     int heard = 0;
 };
 
@@ -22,7 +22,7 @@ struct DispatcherThreads : RuntimeTest {
 // Workers hand work over and subscribe while the main thread drains and notifies.
 TEST_F(DispatcherThreads, WorkFromManyThreadsArrivesWhole) {
     auto& dispatcher = *MainThreadDispatcher::Instance();
-    TarnwickGames::Utilities::Subject<int> counter(0);
+    TarnwickGames::Orrin::GameEvent<int> counter;
     constexpr int Workers = 4;
     constexpr int Posts = 200;
     std::atomic<int> finished = 0;
@@ -44,7 +44,7 @@ TEST_F(DispatcherThreads, WorkFromManyThreadsArrivesWhole) {
         });
     }
     while (finished < Workers) {
-        counter.SetValue(counter.Value() + 1);
+        counter.Raise(1);
         runtime->Frame();
     }
     for (std::thread& worker : workers) {
@@ -52,6 +52,10 @@ TEST_F(DispatcherThreads, WorkFromManyThreadsArrivesWhole) {
     }
     Frames();
     EXPECT_EQ(ran, Workers * Posts);
+    counter.Raise(1);
+    for (const auto& watcher : watchers) {
+        EXPECT_GE(watcher->heard, 1) << "each stays subscribed once";
+    }
 }
 
 } // namespace
