@@ -5,6 +5,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/DrawList.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/runtime/RoutineScheduler.h"
 #include "engine/runtime/Time.h"
@@ -100,6 +101,7 @@ void Runtime::Frame() {
     RunPhase(FramePhase::Cameras);
     routines.Resume(ResumePoint::EndOfFrame);
     world.DestroyDoomed();
+    DrawList::Current().Clear();
     RunPhase(FramePhase::Present);
 }
 

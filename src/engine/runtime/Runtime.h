@@ -46,7 +46,7 @@ enum class FramePhase {
     Timelines,
     Animation, ///< LateUpdate follows.
     Cameras,   ///< End-of-frame routines and destruction follow.
-    Present,   ///< The frame's state is final.
+    Present,   ///< The frame's state is final: systems fill the emptied DrawList.
 };
 
 /// Owns everything that lives for one run, and drives its frames. There is one at a time, used on one thread.
