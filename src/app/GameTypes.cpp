@@ -1,7 +1,10 @@
 #include "app/Types.h"
+#include "game/flow/GameConfig.h"
 
 namespace App {
 
-void RegisterGameTypes(Engine::TypeRegistry&) {}
+void RegisterGameTypes(Engine::TypeRegistry& types) {
+    types.Add<TarnwickGames::GameUtilities::Models::GameConfig>();
+}
 
 } // namespace App
