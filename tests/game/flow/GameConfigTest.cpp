@@ -23,7 +23,8 @@ TEST_F(Config, TheShippedAssetSavesOnEveryWrite) {
     EXPECT_EQ(config, Load()) << "one asset for every reader";
 
     int remote = 0;
-    for (const auto& field : Fields::Of(*config).All()) {
+    const Fields fields = Fields::Of(*config);
+    for (const auto& field : fields.All()) {
         remote += field.RemoteSetting() ? 1 : 0;
     }
     EXPECT_EQ(remote, 24);
@@ -45,7 +46,8 @@ TEST_F(Config, ARemoteLevelOrderMustNameLevelsThatExist) {
     SetAsset("Levels/Level.1.json", "{}");
     GameConfig config;
     config.allLevelOrder = {{0, {{1}}}};
-    const Field& orders = *Fields::Of(config).Find("allLevelOrder");
+    const Fields fields = Fields::Of(config);
+    const Field& orders = *fields.Find("allLevelOrder");
     for (const char* refused : {"[]", R"([{"levelOrders": []}])", R"([{"levelOrders": [{"order": 2}]}])"}) {
         EXPECT_ANY_THROW(orders.Assign(JsonReader::Parse(refused, "remote"))) << refused;
         EXPECT_EQ(config.allLevelOrder.size(), 1u);
