@@ -23,12 +23,14 @@ struct Cache {
     std::set<std::string, std::less<>> reported;
 };
 
+constexpr std::string_view Circle = "it refers to itself, directly or through other assets";
+
 /// Marks a path as being loaded, so that a circle of references is an error and not endless.
 class LoadingMark {
 public:
     LoadingMark(std::string_view path, const JsonReader& json) : _path(path) {
         if (!PerRun<Cache>().loading.insert(_path).second) {
-            json.Fail("it refers to itself, directly or through other assets");
+            json.Fail(Circle);
         }
     }
     LoadingMark(const LoadingMark&) = delete;
@@ -38,6 +40,13 @@ public:
 private:
     std::string _path;
 };
+
+/// Fails at the reference itself, rather than at the top of the file, when it closes a circle.
+void RefuseCircle(std::string_view path, const JsonReader& referrer) {
+    if (PerRun<Cache>().loading.contains(path)) {
+        referrer.Fail(Circle);
+    }
+}
 
 std::optional<JsonReader> OpenFile(std::string_view path) {
     const std::string file = fmt::format("{}.json", path);
@@ -166,6 +175,7 @@ std::shared_ptr<Asset> Resources::ReadAsset(const JsonReader& json, const TypeIn
     if (!json.IsString()) {
         return json.IsNull() ? nullptr : BuildAsset({}, json, defaultType);
     }
+    RefuseCircle(json.AsString(), json);
     auto asset = CachedAsset(json.AsString(), defaultType);
     if (!asset) {
         json.Fail(fmt::format("there is no asset \"{}\"", json.AsString()));
@@ -174,6 +184,7 @@ std::shared_ptr<Asset> Resources::ReadAsset(const JsonReader& json, const TypeIn
 }
 
 SceneObject& Resources::ReadTemplate(std::string_view path, const JsonReader& referrer) {
+    RefuseCircle(path, referrer);
     SceneObject* root = CachedTemplate(path);
     if (!root) {
         referrer.Fail(fmt::format("there is no template \"{}\"", path));

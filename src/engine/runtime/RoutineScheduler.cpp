@@ -147,12 +147,28 @@ void RoutineScheduler::StopGroup(const void* group) {
     }
 }
 
+void RoutineScheduler::EndRoutinesOf(const Receiver& host) {
+    const Receiver::Lifetime lifetime = host.GetLifetime();
+    std::vector<std::shared_ptr<RunningRoutine>> ended;
+    for (auto& routine : _routines) {
+        if (!routine->host.owner_before(lifetime) && !lifetime.owner_before(routine->host)) {
+            routine->stopped = true;
+            if (!_resuming) { // while resuming, the list is walked and cleared afterwards
+                ended.push_back(std::move(routine));
+            }
+        }
+    }
+    std::erase(_routines, nullptr);
+    ended.clear(); // only now that the list is in order, as their locals may start or stop others
+}
+
 void RoutineScheduler::StopAll() {
     std::exchange(_routines, {}).clear();
 }
 
 void RoutineScheduler::Resume(ResumePoint point) {
     const auto& clock = PerRun<FrameClock>();
+    _resuming = true;
     for (std::size_t index = 0, count = _routines.size(); index < count; ++index) {
         RunningRoutine& routine = *_routines[index];
         try {
@@ -164,6 +180,7 @@ void RoutineScheduler::Resume(ResumePoint point) {
             Runtime::Current().ReportEscaped(exception, {});
         }
     }
+    _resuming = false;
     // Ended routines are destroyed only once the list is in order again, as their locals may start or stop others.
     for (auto& routine : _routines) {
         if (!routine->IsLive()) {

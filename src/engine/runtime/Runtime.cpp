@@ -21,6 +21,7 @@ namespace Engine {
 namespace {
 
 Runtime* current = nullptr;
+std::uint32_t runCount = 0; // not state of a run: it only tells the runs of this process apart
 
 } // namespace
 
@@ -28,7 +29,7 @@ Runtime::Runtime(Platform platform, Program program)
     : _platform(std::move(platform)),
       _program(std::move(program)),
       _mainThread(std::make_shared<MainThreadQueue>()),
-      _objects(std::make_unique<ObjectTable>()),
+      _objects(std::make_unique<ObjectTable>(++runCount)),
       _chance(std::make_unique<Random>(_platform.seed)) {
     if (current) {
         throw std::logic_error("Only one Runtime can exist at a time");

@@ -50,9 +50,12 @@ void Component::Refresh() {
 }
 
 void Component::RunDestroyHooks() {
-    if (!std::exchange(_destroyed, true) && _created) {
-        Refresh();
-        World::RunHook(*this, [this] { OnDestroy(); });
+    if (!std::exchange(_destroyed, true)) {
+        if (_created) {
+            Refresh();
+            World::RunHook(*this, [this] { OnDestroy(); });
+        }
+        PerRun<RoutineScheduler>().EndRoutinesOf(*this);
     }
 }
 

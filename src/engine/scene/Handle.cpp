@@ -30,7 +30,7 @@ ObjectId ObjectTable::Add(Object& object) {
     const std::uint32_t slot = _freeSlots.back();
     _freeSlots.pop_back();
     _entries[slot].object = &object;
-    return {slot, _entries[slot].generation};
+    return {slot, _entries[slot].generation, _run};
 }
 
 void ObjectTable::Remove(ObjectId id) {

@@ -12,6 +12,7 @@ namespace Engine {
 struct ObjectId {
     std::uint32_t slot = 0;
     std::uint32_t generation = 0;
+    std::uint32_t run = 0; ///< Which run's table, so that an id kept past its run names nothing in the next.
 
     auto operator<=>(const ObjectId&) const = default;
 };
@@ -69,11 +70,15 @@ private:
 
 class ObjectTable {
 public:
+    /// `run` tells this run's table from those of earlier ones; 0 is kept for ids that name nothing.
+    explicit ObjectTable(std::uint32_t run) : _run(run) {}
+
     ObjectId Add(Object& object);
     void Remove(ObjectId id);
     Object* Find(ObjectId id) const {
-        return id.slot < _entries.size() && _entries[id.slot].generation == id.generation ? _entries[id.slot].object
-                                                                                          : nullptr;
+        return id.run == _run && id.slot < _entries.size() && _entries[id.slot].generation == id.generation
+                   ? _entries[id.slot].object
+                   : nullptr;
     }
     std::size_t LiveCount() const { return _entries.size() - _freeSlots.size(); }
 
@@ -83,6 +88,7 @@ private:
         std::uint32_t generation = 1;
     };
 
+    std::uint32_t _run;
     std::vector<Entry> _entries;
     std::vector<std::uint32_t> _freeSlots;
 };
