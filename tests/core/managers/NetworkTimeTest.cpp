@@ -3,10 +3,13 @@
 
 #include <fmt/format.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace Tests {
@@ -27,22 +30,32 @@ public:
         _thread = std::thread([this] { Serve(); });
     }
     ~TimeServer() {
-        shutdown(_socket, SHUT_RDWR);
-        close(_socket);
+        _stopping = true;
         _thread.join();
+        close(_socket);
     }
 
     int Port() const { return _port; }
-    std::string Request() const { return _request; }
+    std::string Request() const {
+        const std::lock_guard lock(_mutex);
+        return _request;
+    }
 
 private:
     void Serve() {
+        pollfd waiting{.fd = _socket, .events = POLLIN};
+        while (poll(&waiting, 1, 20) == 0) {
+            if (_stopping) {
+                return;
+            }
+        }
         std::array<char, 64> buffer{};
         sockaddr_in client{};
         socklen_t length = sizeof client;
         const ssize_t received =
             recvfrom(_socket, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&client), &length);
         if (received > 0) {
+            const std::lock_guard lock(_mutex);
             _request.assign(buffer.data(), static_cast<std::size_t>(received));
             if (_reply) {
                 sendto(_socket, _reply->data(), _reply->size(), 0, reinterpret_cast<sockaddr*>(&client), length);
@@ -53,7 +66,9 @@ private:
     std::optional<std::string> _reply;
     int _socket;
     int _port = 0;
+    mutable std::mutex _mutex;
     std::string _request;
+    std::atomic<bool> _stopping = false;
     std::thread _thread;
 };
 
@@ -71,6 +86,8 @@ struct NetworkTime : RuntimeTest {
         SetAsset("Config/DateTimeUtilityConfig.json",
                  fmt::format(R"({{"NtpServer": "127.0.0.1", "NtpPort": {}}})", server.Port()));
         Start();
+        completions.clear();
+        log->Clear();
         DateTimeUtility::SyncCompleted().Subscribe([this](bool synced) { completions.push_back(synced); });
         DateTimeUtility::Start();
     }
