@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the store reader. Whatever they are, it answers a table or a StoreFormatError.
 //
 //     cmake --preset dev -DVANTARI_FUZZ=ON && cmake --build --preset dev --target store_format_fuzz
-//     build/dev/store_format_fuzz -max_total_time=600 CORPUS tests/data/fuzz
+//     build/dev/store_format_fuzz -max_total_time=600 CORPUS tests/data/fuzz  # seeds: the stores of tests/data, decrypted
 
 #include "core/storage/CordelUtils.h"
 
