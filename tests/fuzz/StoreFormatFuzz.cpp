@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the store reader. Whatever they are, it answers a table or a StoreFormatError.
 //
 //     cmake --preset dev -DVANTARI_FUZZ=ON && cmake --build --preset dev --target store_format_fuzz
-//     build/dev/store_format_fuzz -max_total_time=600 CORPUS tests/data/fuzz  # seeds: the stores of tests/data, decrypted
+//     build/dev/store_format_fuzz -max_total_time=600 CORPUS tests/data/fuzz
+//
+// The seeds in tests/data/fuzz are the stores of tests/data/stores.json, decrypted.
 
 #include "core/storage/CordelUtils.h"
 
