@@ -8,6 +8,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scenes.h"
+#include "game/flow/PlayerDataManager.h"
 
 namespace TarnwickGames::GameUtilities {
 namespace {
@@ -333,6 +334,15 @@ void UnloadCurrentLevel(Engine::Action<> onUnloaded, Engine::Action<> onUnloadin
             onUnloaded();
         },
         std::move(onUnloading));
+}
+
+void LevelUp(bool /*sendEvent*/, bool autoSave) {
+    const std::uint64_t level = Models::PlayerData::Level() + 1;
+    Models::PlayerData::SetLevel(level);
+    TheLogger().InfoFormat("Level is now {0}", level);
+    if (autoSave) {
+        Managers::PlayerDataManager::Save();
+    }
 }
 
 void StartLevelTimer() {

@@ -159,6 +159,9 @@ Models::LevelBase* CurrentLevel();
 void LoadLevel(Models::LevelBase& levelBase, Engine::Action<> onLoaded, Engine::Action<> onLoading);
 void UnloadCurrentLevel(Engine::Action<> onUnloaded, Engine::Action<> onUnloading);
 
+/// Raises the player's level by one; writes the player data at once with `autoSave`.
+void LevelUp(bool sendEvent, bool autoSave);
+
 void StartLevelTimer();
 /// The seconds played since the start, pauses left out; 0 when the timer was not started.
 double StopLevelTimer();
