@@ -136,7 +136,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& data) {
     if (!Content()) {
         return;
     }
-    _pointerStart = PointerInViewport(data.position);
+    // From where the finger went down, so that the content stays under it once the drag threshold is passed.
+    _pointerStart = PointerInViewport(data.pressPosition);
     _contentStart = Content()->AnchoredPosition();
     _dragging = true;
 }
@@ -222,8 +223,13 @@ void ScrollRect::LateUpdate() {
         for (int axis = 0; axis < 2; ++axis) {
             if (_movementType == MovementType::Elastic && offset[axis] != 0) {
                 float speed = _velocity[axis];
-                position[axis] = SmoothDamp(position[axis], position[axis] + offset[axis], speed, _elasticity, delta);
-                _velocity[axis] = std::abs(speed) < 1 ? 0 : speed;
+                const float target = position[axis] + offset[axis];
+                position[axis] = SmoothDamp(position[axis], target, speed, _elasticity, delta);
+                if (std::abs(target - position[axis]) < 0.01f) {
+                    position[axis] = target;
+                    speed = 0;
+                }
+                _velocity[axis] = speed;
             } else if (_inertia) {
                 _velocity[axis] *= std::pow(_decelerationRate, delta);
                 if (std::abs(_velocity[axis]) < 1) {

@@ -1,5 +1,4 @@
 #include "Raster.h"
-
 #include "engine/assets/Resources.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Touchscreen.h"

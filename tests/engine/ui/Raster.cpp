@@ -11,7 +11,8 @@ namespace {
 using namespace Engine;
 
 Color Sample(const Texture& texture, Vec2 uv) {
-    const int x = std::clamp(static_cast<int>(std::floor(uv.x * static_cast<float>(texture.width))), 0, texture.width - 1);
+    const int x =
+        std::clamp(static_cast<int>(std::floor(uv.x * static_cast<float>(texture.width))), 0, texture.width - 1);
     const int row = std::clamp(static_cast<int>(std::floor((1 - uv.y) * static_cast<float>(texture.height))), 0,
                                texture.height - 1);
     const std::size_t index = static_cast<std::size_t>(row) * texture.width + x;
@@ -28,7 +29,8 @@ float Cross(Vec2 a, Vec2 b, Vec2 c) {
 
 } // namespace
 
-Raster::Raster(int w, int h, Color background) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, background) {}
+Raster::Raster(int w, int h, Color background)
+    : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, background) {}
 
 void Raster::Draw(const std::vector<DrawQuad>& quads) {
     for (const DrawQuad& quad : quads) {
@@ -40,12 +42,14 @@ void Raster::Draw(const std::vector<DrawQuad>& quads) {
             if (std::abs(area) < 1e-6f) {
                 continue;
             }
-            const Vec2 low = glm::max(glm::min(glm::min(a.position, b.position), c.position),
-                                      Vec2(quad.clip.x, quad.clip.y));
+            const Vec2 low =
+                glm::max(glm::min(glm::min(a.position, b.position), c.position), Vec2(quad.clip.x, quad.clip.y));
             const Vec2 high = glm::min(glm::max(glm::max(a.position, b.position), c.position),
                                        Vec2(quad.clip.x + quad.clip.z, quad.clip.y + quad.clip.w));
-            for (int y = std::max(0, static_cast<int>(std::floor(low.y))); y < std::min(height, static_cast<int>(std::ceil(high.y))); ++y) {
-                for (int x = std::max(0, static_cast<int>(std::floor(low.x))); x < std::min(width, static_cast<int>(std::ceil(high.x))); ++x) {
+            for (int y = std::max(0, static_cast<int>(std::floor(low.y)));
+                 y < std::min(height, static_cast<int>(std::ceil(high.y))); ++y) {
+                for (int x = std::max(0, static_cast<int>(std::floor(low.x)));
+                     x < std::min(width, static_cast<int>(std::ceil(high.x))); ++x) {
                     const Vec2 point(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
                     const float wa = Cross(b.position, c.position, point) / area;
                     const float wb = Cross(c.position, a.position, point) / area;
@@ -61,7 +65,8 @@ void Raster::Draw(const std::vector<DrawQuad>& quads) {
                         color = color * Sample(*quad.texture, a.uv * wa + b.uv * wb + c.uv * wc);
                     }
                     Color& target = pixels[static_cast<std::size_t>(y) * width + x];
-                    target = {color.r * color.a + target.r * (1 - color.a), color.g * color.a + target.g * (1 - color.a),
+                    target = {color.r * color.a + target.r * (1 - color.a),
+                              color.g * color.a + target.g * (1 - color.a),
                               color.b * color.a + target.b * (1 - color.a), 1};
                 }
             }
