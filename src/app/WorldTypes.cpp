@@ -3,12 +3,16 @@
 #include "engine/animation/Clip.h"
 #include "engine/animation/Spline.h"
 #include "engine/animation/Timeline.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace App {
 
 void RegisterWorldTypes(Engine::TypeRegistry& types) {
     using namespace Engine;
     types.Add<AnimationClip, AnimatorController, Animator, SplineContainer, TimelineAsset, PlayableDirector>();
+    types.Add<MeshRenderer, MeshAsset, Camera, Light>();
 }
 
 } // namespace App

@@ -51,6 +51,7 @@ struct DrawView {
     Vec4 viewport{0, 0, 1, 1};
     float depth = 0;
     std::optional<Color> clear; ///< Null keeps what earlier views drew.
+    bool clearDepth = true;     ///< False also keeps their depth, so that it draws among what they drew.
     bool sky = true;            ///< A gradient from `skyHorizon` to `skyTop` behind everything.
     Color skyTop{0.36f, 0.62f, 0.95f, 1};
     Color skyHorizon{0.85f, 0.93f, 1, 1};

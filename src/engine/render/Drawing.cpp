@@ -1,0 +1,36 @@
+#include "engine/render/Drawing.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/runtime/Runtime.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+Drawing::Drawing() {
+    Runtime::Current().During(FramePhase::Present).Subscribe({this, &Drawing::Present});
+}
+
+Drawing& Drawing::Instance() {
+    return PerRun<Drawing>();
+}
+
+void Drawing::Present() {
+    std::vector<Camera*> cameras = _cameras;
+    std::ranges::stable_sort(cameras, {}, &Camera::Depth);
+    const DrawLight light = _lights.empty() ? DrawLight{} : _lights.front()->ToDraw();
+    auto& list = DrawList::Current();
+    for (const Camera* camera : cameras) {
+        DrawView& view = list.views.emplace_back(camera->ToView());
+        view.light = light;
+        for (const MeshRenderer* renderer : _renderers) {
+            if (DrawMesh mesh = renderer->ToDraw(); mesh.mesh && (mesh.layerMask & view.cullingMask) != 0) {
+                view.meshes.push_back(std::move(mesh));
+            }
+        }
+    }
+}
+
+} // namespace Engine

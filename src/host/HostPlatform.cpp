@@ -1,0 +1,51 @@
+#include "host/HostPlatform.h"
+
+#include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
+#include "host/CurlHttpClient.h"
+
+#include <cstdlib>
+#include <random>
+
+namespace Host {
+namespace {
+
+/// The ISO 639-1 code of the user's language, from the locale settings.
+std::string Language() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && std::string_view(value).size() >= 2 && std::string_view(value) != "C" &&
+            std::string_view(value) != "POSIX") {
+            return std::string(value, 2);
+        }
+    }
+    return "en";
+}
+
+} // namespace
+
+Engine::Platform MakePlatform(const Options& options, const std::string& assets, const std::string& data,
+                              std::shared_ptr<Engine::ILogSink> log) {
+    Engine::Platform platform;
+    platform.assetsFolder = assets;
+    platform.dataFolder = data;
+    platform.device.language = Language();
+    platform.seed = std::random_device{}();
+    platform.Provide<Engine::IClock>(std::make_shared<Engine::SystemClock>());
+    platform.Provide<Engine::ILogSink>(log);
+    if (options.offline) {
+        auto offline = std::make_shared<Engine::FixedReachability>();
+        offline->value = Engine::NetworkReachability::NotReachable;
+        platform.Provide<Engine::IReachability>(offline);
+    } else {
+        platform.Provide<Engine::IReachability>(std::make_shared<InterfaceReachability>());
+        try {
+            platform.Provide<Engine::IHttpClient>(std::make_shared<CurlHttpClient>());
+        } catch (const std::exception& error) {
+            log->Write(Engine::LogChannel::Warning, "Host", error.what(), {});
+        }
+    }
+    return platform;
+}
+
+} // namespace Host

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace Host {
+
+/// Keeps a second copy of the program off the same data folder, for as long as it lives.
+class InstanceLock {
+public:
+    /// Creates the folder if need be. Check Held() afterwards.
+    explicit InstanceLock(const std::string& dataFolder);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    bool Held() const { return _file >= 0; }
+    /// Why it is not held.
+    const std::string& Problem() const { return _problem; }
+
+private:
+    int _file = -1;
+    std::string _problem;
+};
+
+} // namespace Host

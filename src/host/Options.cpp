@@ -1,0 +1,27 @@
+#include "host/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+
+namespace Host {
+
+Options Options::Parse(int argc, char** argv) {
+    Options options;
+    CLI::App app{"Vantari: aim through the scope, clear the stages, win the level."};
+    app.add_option("--data-dir", options.dataDir, "Keep the player's data and the log in DIR")->type_name("DIR");
+    app.add_flag("--offline", options.offline, "Play without the network");
+    app.add_flag("--debug-panel", options.debugPanel, "Show the debug options panel");
+    app.add_option("--screenshot", options.screenshot, "Write a PNG of the window to FILE, then quit")
+        ->type_name("FILE");
+    app.add_option("--frames", options.frames, "Frames to run before the screenshot (default 1, the first after load)")
+        ->check(CLI::PositiveNumber);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        std::exit(app.exit(error));
+    }
+    return options;
+}
+
+} // namespace Host

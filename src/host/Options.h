@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace Host {
+
+/// What the command line asks for.
+struct Options {
+    std::string dataDir; ///< Empty for the user's data folder.
+    bool offline = false;
+    bool debugPanel = false;
+    std::string screenshot; ///< Empty for none.
+    int frames = 1;         ///< How many frames run before the screenshot is taken.
+
+    /// Exits on --help and on a mistake, with the usage or the reason.
+    static Options Parse(int argc, char** argv);
+};
+
+} // namespace Host

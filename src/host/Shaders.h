@@ -1,0 +1,181 @@
+#pragma once
+
+// The renderer's shaders. Colours arrive in sRGB; light is added up in linear values and turned back at the end.
+namespace Host::Shaders {
+
+inline constexpr const char* Mesh = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uWorld;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vec4 world = uWorld * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* Lit = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+uniform vec4 uTint;
+uniform int uTextured;
+uniform int uUnlit;
+uniform sampler2D uTexture;
+uniform vec3 uCamera;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uHorizon;
+uniform int uShadows;
+uniform mat4 uLightMatrix;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform float uNormalOffset;
+uniform float uFogStart;
+uniform float uFogRange;
+out vec4 outColor;
+
+vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 ToSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+
+float Shadow(vec3 normal) {
+    if (uShadows == 0) {
+        return 1.0;
+    }
+    vec4 projected = uLightMatrix * vec4(vWorld + normal * uNormalOffset, 1.0);
+    vec3 coord = projected.xyz / projected.w * 0.5 + 0.5;
+    if (coord.x <= 0.0 || coord.x >= 1.0 || coord.y <= 0.0 || coord.y >= 1.0 || coord.z >= 1.0) {
+        return 1.0;
+    }
+    float lit = 0.0;
+    for (int x = -1; x <= 1; ++x) {
+        for (int y = -1; y <= 1; ++y) {
+            lit += texture(uShadowMap, vec3(coord.xy + vec2(x, y) * uShadowTexel * 1.25, coord.z));
+        }
+    }
+    lit /= 9.0;
+    // Shadows fade out towards the edge of the part of the world that the map covers.
+    vec2 edge = abs(coord.xy - 0.5) * 2.0;
+    return mix(lit, 1.0, smoothstep(0.8, 1.0, max(edge.x, edge.y)));
+}
+
+void main() {
+    vec4 base = vColor * uTint;
+    if (uTextured != 0) {
+        base *= texture(uTexture, vUv);
+    }
+    if (uUnlit != 0) {
+        outColor = base;
+        return;
+    }
+    vec3 albedo = ToLinear(base.rgb);
+    vec3 normal = normalize(vNormal);
+    if (!gl_FrontFacing) {
+        normal = -normal;
+    }
+    vec3 toLight = -uLightDirection;
+    float facing = dot(normal, toLight);
+    float diffuse = clamp((facing + 0.2) / 1.2, 0.0, 1.0);
+    float shadow = facing > -0.05 ? Shadow(normal) : 0.0;
+    vec3 ambient = uAmbient * mix(0.6, 1.05, normal.y * 0.5 + 0.5);
+    vec3 toEye = normalize(uCamera - vWorld);
+    float rim = pow(1.0 - clamp(dot(normal, toEye), 0.0, 1.0), 4.0) * 0.3;
+    vec3 color = albedo * (ambient + uLightColor * diffuse * shadow) + ToLinear(uHorizon) * rim * (0.4 + 0.6 * shadow);
+    float fog = clamp((length(uCamera - vWorld) - uFogStart) / uFogRange, 0.0, 0.55);
+    color = mix(color, ToLinear(uHorizon), fog);
+    outColor = vec4(ToSrgb(color), base.a);
+}
+)";
+
+inline constexpr const char* Depth = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uWorld;
+uniform mat4 uLightMatrix;
+void main() {
+    gl_Position = uLightMatrix * uWorld * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* Empty = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+inline constexpr const char* FullScreen = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vNdc = corner * 2.0 - 1.0;
+    gl_Position = vec4(vNdc, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* Sky = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCamera;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+out vec4 outColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 direction = normalize(far.xyz / far.w - uCamera);
+    float up = direction.y;
+    vec3 color = up >= 0.0 ? mix(uHorizon, uTop, pow(up, 0.55)) : mix(uHorizon, uHorizon * 0.82, min(-up * 4.0, 1.0));
+    float sun = max(dot(direction, -uLightDirection), 0.0);
+    color += uLightColor * (pow(sun, 400.0) * 0.6 + pow(sun, 12.0) * 0.12);
+    outColor = vec4(min(color, vec3(1.0)), 1.0);
+}
+)";
+
+inline constexpr const char* Quad = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* QuadColor = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform int uMode;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+    if (uMode == 1) {
+        outColor = vColor * texture(uTexture, vUv);
+    } else if (uMode == 2) {
+        outColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+    } else {
+        outColor = vColor;
+    }
+}
+)";
+
+} // namespace Host::Shaders
