@@ -2,6 +2,7 @@
 
 #include "core/lifecycle/ModuleConfig.h"
 #include "core/logging/Logger.h"
+#include "engine/platform/Network.h"
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
@@ -164,6 +165,10 @@ void Start() {
     }
     state.timeStampAtStartup = Engine::Time::RealtimeSinceStartup();
     state.query = std::make_shared<Query>();
+    if (Engine::Network::Reachability() == Engine::NetworkReachability::NotReachable) {
+        Finish(std::nullopt, "The network is not reachable"); // as a failed lookup would, without asking anyone
+        return;
+    }
     auto answer =
         Engine::OnMainThread([](std::optional<Engine::DateTime> time, std::string error) { Finish(time, error); });
     std::thread([query = state.query, server = state.config->NtpServer, port = state.config->NtpPort,

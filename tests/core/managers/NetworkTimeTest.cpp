@@ -131,6 +131,15 @@ TEST_F(NetworkTime, AServerThatNeverAnswersHoldsNothingUp) {
     runtime->Quit();
 }
 
+TEST_F(NetworkTime, OfflineNobodyIsAsked) {
+    const TimeServer server(Reply(3'913'056'000u, 0));
+    SetOnline(false);
+    StartWith(server);
+    EXPECT_EQ(completions, std::vector{false});
+    Run(1);
+    EXPECT_TRUE(server.Request().empty());
+}
+
 TEST(TransmitTime, IsReadFromTheReply) {
     EXPECT_EQ(DateTimeUtility::ReadTransmitTime(Reply(3'913'056'000u, 2'147'483'648u)),
               DateTime::FromDate(2024, 1, 1).AddSeconds(0.5));
