@@ -3,6 +3,7 @@
 #include "core/managers/GlobalEventsManager.h"
 #include "core/managers/InternetConnectionManager.h"
 #include "core/managers/PauseStateManager.h"
+#include "engagement/audio/Rimsby.h"
 
 namespace App {
 
@@ -15,6 +16,7 @@ std::vector<Engine::LoadHook> LoadHooks() {
         {LoadStage::BeforeSceneLoad, Managers::GlobalEventsManager::Inject},
         {LoadStage::BeforeSceneLoad, Managers::InternetConnectionManager::Inject},
         {LoadStage::AfterSceneLoad, Managers::PauseStateManager::Inject},
+        {LoadStage::AfterSceneLoad, TarnwickGames::RimsbyModule::Rimsby::Inject},
     };
 }
 
