@@ -3,6 +3,8 @@
 #include "core/managers/GlobalEventsManager.h"
 #include "core/managers/InternetConnectionManager.h"
 #include "core/managers/PauseStateManager.h"
+#include "engagement/audio/Rimsby.h"
+#include "engagement/haptics/Vibrator.h"
 
 namespace App {
 
@@ -14,7 +16,9 @@ std::vector<Engine::LoadHook> LoadHooks() {
         {LoadStage::SubsystemRegistration, DateTimeUtility::Start},
         {LoadStage::BeforeSceneLoad, Managers::GlobalEventsManager::Inject},
         {LoadStage::BeforeSceneLoad, Managers::InternetConnectionManager::Inject},
+        {LoadStage::BeforeSceneLoad, TarnwickGames::VibrationModule::Vibrator::Inject},
         {LoadStage::AfterSceneLoad, Managers::PauseStateManager::Inject},
+        {LoadStage::AfterSceneLoad, TarnwickGames::RimsbyModule::Rimsby::Inject},
     };
 }
 
