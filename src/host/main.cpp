@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "engine/audio/AudioMixerOutput.h"
 #include "engine/platform/DebugPanel.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/DrawList.h"
@@ -43,10 +44,11 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         return fail(error.what());
     }
-    const SoundDevice sound;
+    SoundDevice sound;
     log->Write(Engine::LogChannel::Log, "Host", sound.Description(), {});
 
     Engine::Runtime runtime(MakePlatform(options, assets, data, log), App::Game());
+    sound.Stream(Engine::AudioMixerOutput::Current());
     std::unique_ptr<DebugOverlay> overlay;
     if (options.debugPanel) {
         overlay = std::make_unique<DebugOverlay>(window);
