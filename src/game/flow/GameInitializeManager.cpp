@@ -1,0 +1,291 @@
+#include "game/flow/GameInitializeManager.h"
+
+#include "core/lifecycle/ModuleConfig.h"
+#include "core/logging/Extensions.h"
+#include "core/managers/AdIdUtility.h"
+#include "engagement/audio/Rimsby.h"
+#include "engagement/haptics/Vibrator.h"
+#include "engine/assets/Resources.h"
+#include "engine/platform/DebugPanel.h"
+#include "game/flow/PlayerDataManager.h"
+
+#include <algorithm>
+
+namespace TarnwickGames::GameUtilities::Managers {
+namespace {
+
+using Orrin::InitializationResult;
+using TarnwickGames::Utilities::LogLevel;
+using TarnwickGames::Utilities::Extensions::LogAs;
+
+/// The components that the sequencer starts, each counting one step when it reports.
+constexpr std::array StartedComponents{"PlayerDataManager", "Rimsby", "Vibrator"};
+
+struct Progress {
+    int initializationProgress = 0;
+    float sceneLoadingProgress = 0;
+    bool isAdTestUser = false;
+};
+
+Progress& TheProgress() {
+    return Engine::PerRun<Progress>();
+}
+
+} // namespace
+
+int GameInitializeManager::InitializationProgress() {
+    return TheProgress().initializationProgress;
+}
+
+float GameInitializeManager::SceneLoadingProgress() {
+    return TheProgress().sceneLoadingProgress;
+}
+
+bool GameInitializeManager::IsAdTestUser() {
+    return TheProgress().isAdTestUser;
+}
+
+const std::shared_ptr<Models::GameConfig>& GameInitializeManager::Config() {
+    if (!_config) {
+        _config = Orrin::TWUtility::LoadConfig<Models::GameConfig>();
+        if (!_config) {
+            _config = std::make_shared<Models::GameConfig>();
+        }
+    }
+    return _config;
+}
+
+void GameInitializeManager::OnCreate() {
+    Engine::DontDestroyOnLoad(Owner());
+    StartRoutine(Begin());
+}
+
+Engine::Routine GameInitializeManager::Begin() {
+    if (Engine::Runtime::Current().Host().device.isMobile) {
+        Engine::Runtime::Current().vSyncCount = 0;
+    }
+    co_await Engine::WaitForSecondsRealtime{0.25};
+    Initialize();
+}
+
+void GameInitializeManager::OnInitialize(Orrin::SetResult setResult) {
+    SetResult = std::move(setResult);
+    InitializationStarted.Raise();
+    const auto& config = Config();
+    _totalSteps = static_cast<int>(config->CustomProcesses.size() + StartedComponents.size()) + 1;
+    _customProcesses = config->CustomProcesses;
+    StartRoutine(LoadingSceneRoutine());
+    StartPlayerData();
+}
+
+void GameInitializeManager::CountStep() {
+    ++TheProgress().initializationProgress;
+    RaiseProgress();
+}
+
+void GameInitializeManager::RaiseProgress() {
+    const Progress& progress = TheProgress();
+    InitializationProgressChanged.Raise(
+        (progress.sceneLoadingProgress + static_cast<float>(progress.initializationProgress)) /
+        static_cast<float>(_totalSteps));
+}
+
+void GameInitializeManager::StartPlayerData() {
+    auto& playerData = PlayerDataManager::Instance();
+    playerData.Initialize();
+    playerData.WhenReady({this, [this](InitializationResult) {
+                              CountStep();
+                              AfterPlayerData();
+                          }});
+}
+
+void GameInitializeManager::AfterPlayerData() {
+    const auto countStep = Engine::Action<InitializationResult>(this, [this](InitializationResult) { CountStep(); });
+    auto& audio = RimsbyModule::Rimsby::Instance();
+    audio.Initialize();
+    audio.WhenReady(countStep);
+    auto& haptics = VibrationModule::Vibrator::Instance();
+    haptics.Initialize();
+    haptics.WhenReady(countStep);
+    if (!Config()->CustomProcesses.empty()) {
+        StartedWaitingForCustomProcesses.Raise();
+        LogCustomProcesses();
+    }
+}
+
+void GameInitializeManager::LogCustomProcesses() {
+    std::string status = "Custom Process Status:";
+    for (const std::string& name : Config()->CustomProcesses) {
+        const bool waiting = std::ranges::find(_customProcesses, name) != _customProcesses.end();
+        status += "\n" + name + "-" + (waiting ? "Waiting" : "Completed");
+    }
+    LogAs(LogLevel::Warn, &Owner(), status);
+}
+
+void GameInitializeManager::OnCustomProcessInitializationCompleted(const std::string& processName) {
+    if (const auto found = std::ranges::find(_customProcesses, processName); found != _customProcesses.end()) {
+        _customProcesses.erase(found);
+        CountStep();
+    }
+}
+
+void GameInitializeManager::WhenFirstSessionDecided(
+    Engine::Action<bool, bool, const std::optional<std::string>&> callback) {
+    PlayerDataManager::Instance().WhenReady([callback = std::move(callback)](InitializationResult) {
+        bool firstSession = false;
+        Models::PlayerData::TryGetFirstSession(firstSession);
+        const bool updated = Models::PlayerData::IsGameUpdated();
+        callback(firstSession || updated, updated, Models::PlayerData::PreviousVersion());
+    });
+}
+
+Engine::Routine GameInitializeManager::LoadingSceneRoutine() {
+    const int sceneId = Config()->sceneId;
+    _loadingSceneOperation = Engine::Scenes::LoadAsync(sceneId, Engine::LoadSceneMode::Single);
+    _loadingSceneOperation->allowSceneActivation = false;
+    bool finished = false;
+    Progress& progress = TheProgress();
+    for (;;) {
+        const bool everyStep = progress.initializationProgress + 1 >= _totalSteps;
+        if (_loadingSceneOperation->isDone && _loadingSceneOperation->allowSceneActivation && everyStep) {
+            if (auto* scene = Engine::Scenes::Find(sceneId)) {
+                Engine::Scenes::SetActive(*scene);
+            }
+            co_return;
+        }
+        progress.sceneLoadingProgress = _loadingSceneOperation->progress;
+        RaiseProgress();
+        if (!finished && progress.sceneLoadingProgress >= 0.9f && everyStep) {
+            InitializationFinished.Raise();
+            LoadGame();
+            finished = true;
+        }
+        co_await Engine::WaitForSecondsRealtime{0.1};
+    }
+}
+
+void GameInitializeManager::LoadGame() {
+    Engine::Runtime::Current().targetFrameRate = Config()->TargetFrameRate;
+    _loadingSceneOperation->allowSceneActivation = true;
+    SetResult(InitializationResult::Initialized);
+    AddCommitToDebugger();
+}
+
+void GameInitializeManager::AddCommitToDebugger() {
+    auto& panel = Engine::DebugPanel::Instance();
+    if (!panel.IsInitialized()) {
+        return;
+    }
+    if (const auto commit = Engine::Resources::LoadText("commit_hash")) {
+        panel.AddOption(Engine::DebugOption::Value<std::string>(
+            "Commit", [commit = *commit] { return commit; }, nullptr, "Game Utilities", 0));
+    }
+}
+
+void GameInitializeManager::CheckAdIdAndOpenDebugMenu() {
+    const auto& config = Config();
+    if (!config->OpenDebugMenuOnTestDevices || config->TestDeviceIds.empty()) {
+        return;
+    }
+    Orrin::AdIdUtility::FetchAndDo(
+        {this, [this](const std::optional<std::string>& id) {
+             if (!id || id->empty()) {
+                 LogAs(LogLevel::Debug, &Owner(), "Ad ID is invalid.");
+             } else if (std::ranges::find(Config()->TestDeviceIds, *id) == Config()->TestDeviceIds.end()) {
+                 LogAs(LogLevel::Debug, &Owner(), "Ad Id isn't in the testers list.");
+             } else {
+                 LogAs(LogLevel::Debug, &Owner(), "Ad Id is in the testers list. Opening debug panel.");
+                 Engine::DebugPanel::Instance().Initialize();
+                 TheProgress().isAdTestUser = true;
+             }
+         }});
+}
+
+void GameInitializeManager::OnApplicationQuit() {
+    Models::PlayerData::SetFirstSession(false);
+    AsyncSingletonBehaviour::OnApplicationQuit();
+}
+
+void SplashUIManager::Describe(Engine::Fields& fields) {
+    fields.Add("loadingBarSliced", _loadingBarSliced);
+    fields.Add("loadingBarObject", _loadingBarObject);
+    fields.Add("logo", _logo);
+    fields.Add("splashImage", _splashImage);
+    fields.Add("gameInitializeManager", _gameInitializeManager);
+}
+
+void SplashUIManager::DescribeAnimationEvents(Engine::AnimationEvents& events) {
+    events.Add("LogoAnimationFinished", this, &SplashUIManager::LogoAnimationFinished);
+}
+
+void SplashUIManager::OnCreate() {
+    if (auto* bar = _loadingBarSliced.Get()) {
+        bar->SetFillAmount(0);
+    }
+}
+
+void SplashUIManager::LogoAnimationFinished() {
+    if (auto* sequencer = _gameInitializeManager.Get()) {
+        sequencer->SetActive(true);
+    }
+    if (auto* splash = _splashImage.Get()) {
+        splash->SetActive(true);
+    }
+    if (auto* logo = _logo.Get()) {
+        logo->SetActive(false);
+    }
+    if (auto* bar = _loadingBarObject.Get()) {
+        bar->SetActive(true);
+    }
+    if (auto* sequencer = GameInitializeManager::Instance()) {
+        sequencer->InitializationProgressChanged.Subscribe({this, &SplashUIManager::OnProgress});
+        sequencer->InitializationFinished.Subscribe({this, &SplashUIManager::OnFinished});
+    }
+}
+
+void SplashUIManager::OnProgress(float progress) {
+    if (auto* bar = _loadingBarSliced.Get()) {
+        bar->SetFillAmount(progress > 0.85f ? 1 : progress);
+    }
+}
+
+void SplashUIManager::OnFinished() {
+    Unsubscribe();
+}
+
+void SplashUIManager::OnDestroy() {
+    Unsubscribe();
+}
+
+void SplashUIManager::Unsubscribe() {
+    if (auto* sequencer = GameInitializeManager::Instance()) {
+        sequencer->InitializationProgressChanged.Unsubscribe({this, &SplashUIManager::OnProgress});
+        sequencer->InitializationFinished.Unsubscribe({this, &SplashUIManager::OnFinished});
+    }
+}
+
+void VersionTextManager::Describe(Engine::Fields& fields) {
+    fields.Add("versionText", _versionText);
+    fields.Add("commitHashSizeLimit", _commitHashSizeLimit);
+}
+
+void VersionTextManager::OnCreate() {
+    if (!_versionText) {
+        _versionText = Owner().GetComponent<Engine::Text>();
+    }
+    UpdateVersionText();
+}
+
+void VersionTextManager::UpdateVersionText() {
+    auto* label = _versionText.Get();
+    if (!label) {
+        return;
+    }
+    std::string text = "v" + Engine::Runtime::Current().Host().application.version;
+    if (const auto commit = Engine::Resources::LoadText("commit_hash")) {
+        text += "-" + (commit->size() > _commitHashSizeLimit ? commit->substr(0, _commitHashSizeLimit) : *commit);
+    }
+    label->SetText(std::move(text));
+}
+
+} // namespace TarnwickGames::GameUtilities::Managers

@@ -1,0 +1,75 @@
+#include "core/managers/GlobalEventsManager.h"
+#include "core/managers/InternetConnectionManager.h"
+#include "engine/scene/Scenes.h"
+#include "game/flow/GameInitializeManager.h"
+#include "game/flow/PlayerDataManager.h"
+#include "support/RuntimeTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace TarnwickGames::GameUtilities::Managers;
+using TarnwickGames::Orrin::InitializationResult;
+
+struct StartUp : RuntimeTest {
+    StartUp() {
+        AddTypes<GameInitializeManager, SplashUIManager>();
+        SetAsset("Config/ProjectSettings.json", R"({"scenes": ["Splash", "Game"]})");
+        SetAsset("Splash.json", R"({"children": [
+            {"name": "Splash", "SplashUIManager": {"logo": "Logo", "splashImage": "Picture",
+                                                   "loadingBarObject": "Bar", "gameInitializeManager": "Sequencer"},
+             "children": [{"name": "Logo"}, {"name": "Picture", "active": false}, {"name": "Bar", "active": false},
+                          {"name": "Sequencer", "active": false, "GameInitializeManager": {}}]}]})");
+        SetAsset("Game.json", R"({"children": [{"name": "Hub"}]})");
+        program.loadsFirstScene = true;
+    }
+
+    void Launch(const std::string& config) {
+        SetAsset("Config/GameConfig.json", config);
+        Start();
+        TarnwickGames::Orrin::Managers::GlobalEventsManager::Inject();
+        TarnwickGames::Orrin::Managers::InternetConnectionManager::Inject();
+        Frames();
+        Scenes::FindComponent<SplashUIManager>()->LogoAnimationFinished();
+        sequencer = GameInitializeManager::Instance();
+        ASSERT_NE(sequencer, nullptr);
+        sequencer->InitializationProgressChanged.Subscribe([this](float value) { progress.push_back(value); });
+        sequencer->InitializationFinished.Subscribe([this] { ++finished; });
+    }
+
+    GameInitializeManager* sequencer = nullptr;
+    std::vector<float> progress;
+    int finished = 0;
+};
+
+TEST_F(StartUp, TheGameSceneActivatesOnceEveryComponentHasReported) {
+    Launch(R"({"TargetFrameRate": 90})");
+    EXPECT_EQ(Scenes::Active().Name(), "Splash");
+    EXPECT_FALSE(Scenes::Find(0)->Roots()[0]->FindChild("Logo")->ActiveSelf());
+    ASSERT_TRUE(RunUntil([&] { return Scenes::Active().Name() == "Game"; }, 5));
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(GameInitializeManager::InitializationProgress(), 3);
+    EXPECT_TRUE(PlayerDataManager::Instance().IsReady());
+    EXPECT_EQ(sequencer->State().Value(), InitializationResult::Initialized);
+    EXPECT_EQ(runtime->targetFrameRate, 90);
+    EXPECT_TRUE(std::ranges::is_sorted(progress)) << "the bar never goes back";
+    EXPECT_EQ(GameInitializeManager::Instance(), sequencer) << "the sequencer outlives the splash scene";
+}
+
+TEST_F(StartUp, CustomProcessesHoldTheSplashScreenUntilEachIsReported) {
+    Launch(R"({"CustomProcesses": ["Shaders", "Levels"]})");
+    Run(0.5);
+    EXPECT_EQ(log->Count("Custom Process Status:\nShaders-Waiting\nLevels-Waiting"), 1);
+    sequencer->OnCustomProcessInitializationCompleted("Shaders");
+    Run(3);
+    EXPECT_EQ(Scenes::Active().Name(), "Splash");
+    EXPECT_EQ(finished, 0);
+    sequencer->OnCustomProcessInitializationCompleted("Shaders");
+    sequencer->OnCustomProcessInitializationCompleted("Unknown");
+    EXPECT_EQ(GameInitializeManager::InitializationProgress(), 4) << "each name counts once";
+    sequencer->OnCustomProcessInitializationCompleted("Levels");
+    ASSERT_TRUE(RunUntil([&] { return Scenes::Active().Name() == "Game"; }, 2));
+}
+
+} // namespace
+} // namespace Tests
