@@ -429,7 +429,7 @@ std::vector<RaycastHit> PhysicsWorld::Cast(const Ray& ray, float radius, float m
     SyncStructure();
     SyncPoses();
     const float length = std::min(maxDistance, Physics::CastReach);
-    if (!(length > 0)) {
+    if (!(length > 0) || Normalized(ray.direction) == Vec3(0)) {
         return {};
     }
     const btVector3 from = ToBullet(ray.origin);
@@ -527,6 +527,9 @@ void PhysicsWorld::Step() {
     for (const Sweep& sweep : sweeps) {
         Collider* self = sweep.self.Get();
         Collider* other = sweep.other.Get();
+        if (!self || !other) {
+            continue;
+        }
         const PairKey key = std::minmax(self->Id(), other->Id());
         if (const auto found = now.find(key); found != now.end() && !found->second.points.empty()) {
             continue; // Bullet saw it
