@@ -3,6 +3,9 @@
 #include "engine/animation/Clip.h"
 #include "engine/animation/Spline.h"
 #include "engine/animation/Timeline.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,6 +16,7 @@ void RegisterWorldTypes(Engine::TypeRegistry& types) {
     using namespace Engine;
     types.Add<AnimationClip, AnimatorController, Animator, SplineContainer, TimelineAsset, PlayableDirector>();
     types.Add<MeshRenderer, MeshAsset, Camera, Light>();
+    types.Add<Rigidbody, BoxCollider, SphereCollider, CapsuleCollider, CharacterJoint>();
 }
 
 } // namespace App

@@ -7,6 +7,8 @@
 namespace Engine {
 
 class SceneObject;
+class Collider;
+struct Collision;
 
 /// A piece of behaviour or data on a scene object.
 /// The constructor only sets defaults: it also runs for templates, and before the fields are filled.
@@ -38,9 +40,15 @@ protected:
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
 
+    /// In a physics step, when another collider begins to touch one on this object or on its rigid body.
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    /// In a physics step, when another collider begins to overlap a trigger here, or a collider here enters one.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+
 private:
     friend class SceneObject;
     friend class World;
+    friend class PhysicsWorld;
 
     enum FrameHook : std::uint8_t { FixedUpdateHook = 1, UpdateHook = 2, LateUpdateHook = 4 };
 
