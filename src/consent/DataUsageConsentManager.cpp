@@ -17,6 +17,9 @@ using Orrin::InitializationResult;
 using PrivacyPolicyPopup::PrivacyPolicy;
 
 constexpr std::string_view UserConsentKey = "userConsent";
+constexpr std::string_view ConsentMapKey = "ConsentMap";
+constexpr std::string_view TcStringKey = "TcString";
+constexpr std::string_view AcStringKey = "AcString";
 constexpr float RegionLookupSeconds = 7;
 
 std::string_view BoolName(bool value) {
@@ -225,24 +228,32 @@ void DataUsageConsentManager::Finish() {
 
 // Consent updates
 
+CordelModule::Cordel& DataUsageConsentManager::Store() {
+    if (!_cordel) {
+        _cordel = CordelModule::Cordel::Preferences(std::string(StoreId), nullptr, false);
+    }
+    return *_cordel;
+}
+
 void DataUsageConsentManager::OnServiceConsentUpdated() {
-    _store.tcString = _service->TCString().value_or("");
-    _store.acString = _service->ACString().value_or("");
-    _store.consentMap = _service->ConsentMap().value_or(DataUsageConsent::ConsentMap{});
+    Store().Set<std::string>(TcStringKey, _service->TCString().value_or(""));
+    Store().Set<std::string>(AcStringKey, _service->ACString().value_or(""));
+    Store().Set(ConsentMapKey, _service->ConsentMap().value_or(DataUsageConsent::ConsentMap{}));
     DecodeTcString();
     ParseAcString();
-    Logger().Debug(fmt::format("TCString: {}", _store.tcString));
-    Logger().Debug(fmt::format("ACString: {}", _store.acString));
+    Logger().Debug(fmt::format("TCString: {}", TcString()));
+    Logger().Debug(fmt::format("ACString: {}", AcString()));
     _consentUpdated.Raise();
 }
 
 void DataUsageConsentManager::DecodeTcString() {
-    if (_store.tcString.empty()) {
+    const std::string tcString = TcString();
+    if (tcString.empty()) {
         Logger().Error("TCString is null or empty");
         return;
     }
     try {
-        _tcfMap = Tcf::TcString::Decode(_store.tcString);
+        _tcfMap = Tcf::TcString::Decode(tcString);
         if (Logger().IsDebugEnabled()) {
             Logger().Debug(_tcfMap->ToJson());
         }
@@ -253,11 +264,12 @@ void DataUsageConsentManager::DecodeTcString() {
 }
 
 void DataUsageConsentManager::ParseAcString() {
-    if (_store.acString.empty()) {
+    const std::string acString = AcString();
+    if (acString.empty()) {
         Logger().Error("ACString is null or empty");
         return;
     }
-    const std::optional<AdditionalConsent> consent = AdditionalConsent::Parse(_store.acString);
+    const std::optional<AdditionalConsent> consent = AdditionalConsent::Parse(acString);
     if (!consent) {
         Logger().Error("The AC string is not in the expected format.");
         return;
@@ -426,16 +438,26 @@ Orrin::GameEvent<>& DataUsageConsentManager::ConsentUpdated() {
     return Instance()._consentUpdated;
 }
 
+// A value of another type under one of the keys reads as absent, as a missing store does.
+template <class T>
+static T ReadStored(CordelModule::Cordel& store, std::string_view key) {
+    try {
+        return store.Get<T>(key, T{});
+    } catch (const CordelModule::StoredTypeError&) {
+        return T{};
+    }
+}
+
 ConsentMap DataUsageConsentManager::StoredConsentMap() {
-    return Instance()._store.consentMap;
+    return ReadStored<ConsentMap>(Instance().Store(), ConsentMapKey);
 }
 
 std::string DataUsageConsentManager::TcString() {
-    return Instance()._store.tcString;
+    return ReadStored<std::string>(Instance().Store(), TcStringKey);
 }
 
 std::string DataUsageConsentManager::AcString() {
-    return Instance()._store.acString;
+    return ReadStored<std::string>(Instance().Store(), AcStringKey);
 }
 
 const std::optional<Tcf::TcString>& DataUsageConsentManager::TcfMap() {

@@ -8,6 +8,7 @@
 #include "consent/RegionLookup.h"
 #include "consent/tcf/TcString.h"
 #include "core/lifecycle/Module.h"
+#include "core/storage/Cordel.h"
 
 #include <cstdint>
 #include <vector>
@@ -75,12 +76,6 @@ public:
     static bool PreATTPopupEnabled() { return false; }
 
 private:
-    struct Store {
-        DataUsageConsent::ConsentMap consentMap;
-        std::string tcString;
-        std::string acString;
-    };
-
     void OnInitialize(Orrin::SetResult setResult) override;
     void StartService();
     void OnServiceReady(Orrin::InitializationResult result);
@@ -92,12 +87,15 @@ private:
     Engine::Routine RequestTracking(Engine::Action<> continuation);
     void Finish();
 
+    /// The encrypted store of the strings, opened on first use. It is never saved: the platform fills it anew at
+    /// every start.
+    CordelModule::Cordel& Store();
     void OnServiceConsentUpdated();
     void DecodeTcString();
     void ParseAcString();
 
     IDataUsageConsentService* _service = nullptr;
-    Store _store;
+    std::unique_ptr<CordelModule::CordelPreferences> _cordel;
     RegionLookup _regionLookup;
     double _userResponseDuration = 0;
     Orrin::SetResult _setResult;
