@@ -107,6 +107,20 @@ protected:
         Frames(2);
     }
 
+    /// Runs frames a millisecond apart until threads have made the condition true, so that the waits of the modules
+    /// move on while no deadline comes near.
+    bool Settle(const std::function<bool()>& condition) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (; !condition(); std::this_thread::yield()) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                return false;
+            }
+            clock->Advance(0.001);
+            runtime->Frame();
+        }
+        return true;
+    }
+
     static DataUsageConsentManager& Manager() { return DataUsageConsentManager::Instance(); }
     static InitializationResult State() { return Manager().State().Value(); }
     static DetailedConsentView* Popup() { return Engine::Scenes::FindComponent<DetailedConsentView>(); }

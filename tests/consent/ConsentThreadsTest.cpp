@@ -23,12 +23,11 @@ TEST_F(ConsentTest, ThreadsAnswersFromOtherThreadsReachTheManagerThroughTheQueue
     Manager::ConsentUpdated().Subscribe([&] { ++updates; });
     StartModules();
     ASSERT_TRUE(Await([] { return PrivacyPolicy::Instance().Ready(); })) << "both texts came within the deadline";
-    ASSERT_TRUE(RunUntil([&] { return standIn->Layer() == StandIns::ConsentLayer::First; }));
+    ASSERT_TRUE(Settle([&] { return standIn->Layer() == StandIns::ConsentLayer::First; }));
     EXPECT_EQ(PrivacyPolicy::PrivacyPolicyText(), "# Privacy");
 
     standIn->AcceptAll();
-    ASSERT_TRUE(RunUntil([] { return State() == InitializationResult::Initialized; }));
-    EXPECT_EQ(updates, 1);
+    ASSERT_TRUE(Settle([&] { return State() == InitializationResult::Initialized && updates == 1; }));
     EXPECT_EQ(Manager::GetConsent("ads"), UserResponse::Yes);
     EXPECT_EQ(Manager::GetConsent(755, {1, 11}), UserResponse::Yes);
 }
