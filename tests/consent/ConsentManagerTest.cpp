@@ -241,20 +241,22 @@ TEST_F(ConsentTest, TheDebugPageAddsTheDecodedStringsWhenTheStartReports) {
     EXPECT_TRUE(std::get<bool>(FindOption("DataUsageConsentManager", "ads")->get()));
 }
 
-TEST(ConsentFuzzFindings, EveryKeptInputIsRefusedOrReadWithoutHarm) {
-    const std::filesystem::path folder = SourcePath("tests/data/consent-fuzz");
-    if (!std::filesystem::exists(folder)) {
-        GTEST_SKIP() << "no findings kept";
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+// The inputs that ten minutes of fuzzing found to reach new code, one a line in hexadecimal.
+TEST(ConsentFuzzFindings, EveryKeptInputIsRefusedOrRead) {
+    std::ifstream file(SourcePath("tests/data/consent-fuzz.txt"));
+    int inputs = 0;
+    for (std::string line; std::getline(file, line); ++inputs) {
+        std::string text;
+        for (std::size_t at = 0; at + 1 < line.size(); at += 2) {
+            text.push_back(static_cast<char>(std::stoi(line.substr(at, 2), nullptr, 16)));
+        }
         try {
             (void)Tcf::TcString::Decode(text).ToJson();
         } catch (const Tcf::TcStringError&) {
         }
         (void)AdditionalConsent::Parse(text);
     }
+    EXPECT_GT(inputs, 100);
 }
 
 } // namespace
