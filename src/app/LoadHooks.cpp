@@ -1,4 +1,7 @@
 #include "app/Types.h"
+#include "consent/DataUsageConsentManager.h"
+#include "consent/privacy/PrivacyPolicy.h"
+#include "consent/services/ConsentPlatformService.h"
 #include "core/managers/DateTimeUtility.h"
 #include "core/managers/GlobalEventsManager.h"
 #include "core/managers/InternetConnectionManager.h"
@@ -19,6 +22,9 @@ std::vector<Engine::LoadHook> LoadHooks() {
         {LoadStage::BeforeSceneLoad, TarnwickGames::VibrationModule::Vibrator::Inject},
         {LoadStage::AfterSceneLoad, Managers::PauseStateManager::Inject},
         {LoadStage::AfterSceneLoad, TarnwickGames::RimsbyModule::Rimsby::Inject},
+        {LoadStage::BeforeSceneLoad, TarnwickGames::PrivacyPolicyPopup::PrivacyPolicy::Inject},
+        {LoadStage::BeforeSceneLoad, TarnwickGames::DataUsageConsent::Services::ConsentPlatformService::Inject},
+        {LoadStage::AfterSceneLoad, TarnwickGames::DataUsageConsent::DataUsageConsentManager::Inject},
     };
 }
 

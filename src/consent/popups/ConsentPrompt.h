@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/animation/Animator.h"
+#include "engine/scene/Component.h"
+
+#include <functional>
+#include <string>
+
+namespace TarnwickGames::DataUsageConsent {
+
+/// The root of a consent popup: it tells the consent manager when the user is done with it.
+class ConsentPromptViewBase : public Engine::Component {
+public:
+    virtual void Initialize() = 0;
+    /// Calls OnPromptDismissed when it is set.
+    void NotifyPromptDismissed();
+
+    Engine::Action<> OnPromptDismissed;
+};
+
+/// The built-in notice: a greeting, a text with links to the privacy policy and the terms, and one button that
+/// confirms. Confirming stores Yes and plays the closing animation, whose last event dismisses the prompt.
+class DetailedConsentView final : public ConsentPromptViewBase, public Engine::AnimationEventReceiver {
+public:
+    static constexpr std::string_view PrivacyLinkId = "privacy";
+    static constexpr std::string_view TermsLinkId = "terms";
+
+    void Describe(Engine::Fields& fields) override;
+    void DescribeAnimationEvents(Engine::AnimationEvents& events) override;
+
+    /// Fills the product name into the greeting and hooks the button.
+    void Initialize() override;
+    /// What the OK button does.
+    void Confirm();
+    /// The event at the end of the closing animation.
+    void OnClose();
+    /// What a tap on a link of the notice does; any other id does nothing.
+    static void OnLinkClicked(std::string_view linkId);
+    static void OpenPrivacyPolicy();
+    static void OpenTermsAndConditions();
+
+    /// Whether the button answers taps.
+    bool ButtonHooked() const { return _buttonHooked; }
+
+    Engine::Handle<Engine::Animator> popupAnimator;
+    std::string thanksForDownloadingText;
+    /// Rich text; its links are "<link="id">...</link>".
+    std::string consentText;
+    std::string okButtonText;
+
+protected:
+    void OnDisable() override { _buttonHooked = false; }
+
+private:
+    bool _buttonHooked = false;
+    bool _dismissed = false;
+};
+
+/// The texts of the built-in notice in one language, from the eight keys of the popup's language data.
+struct ConsentTexts {
+    std::string thanksForDownloading;
+    std::string confirmButton;
+    /// Empty when a key that the notice needs is missing: the notice then keeps what it had.
+    std::optional<std::string> notice;
+};
+
+/// Builds the texts. `text` reads a key, empty for one that is missing. A notice whose placeholders do not fit is
+/// logged at Fatal and left out.
+ConsentTexts BuildConsentTexts(const std::function<std::string(std::string_view key)>& text, bool useNativeTexts,
+                               std::string_view productName, std::string_view companyName, int ageRestriction);
+
+/// A link of the notice's rich text: green, bold, and known by its id.
+std::string ConsentLink(std::string_view id, std::string_view text);
+
+/// The id of the link that holds the character at `index` of the rich text, or nothing.
+std::optional<std::string> LinkAt(std::string_view richText, std::size_t index);
+
+} // namespace TarnwickGames::DataUsageConsent

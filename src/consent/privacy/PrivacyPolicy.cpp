@@ -1,0 +1,250 @@
+#include "consent/privacy/PrivacyPolicy.h"
+
+#include "core/logging/Logger.h"
+#include "core/managers/RoutineManager.h"
+#include "core/managers/TimeoutManager.h"
+#include "engine/base/Strings.h"
+#include "engine/scene/SceneObject.h"
+
+namespace TarnwickGames::PrivacyPolicyPopup {
+namespace {
+
+using Orrin::InitializationResult;
+using Orrin::Managers::TimeoutManager;
+
+constexpr std::string_view OfflinePrivacyText =
+    "WARNING: YOU ARE IN OFFLINE MODE AND\nNO PRIVACY POLICY TEXT FOUND IN CONFIG\nPLEASE ENTER PP TEXT";
+constexpr std::string_view OfflineTermsText =
+    "WARNING: YOU ARE IN OFFLINE MODE AND\nNO TERMS AND CONDITIONS TEXT FOUND IN CONFIG\nPLEASE ENTER TC TEXT";
+
+std::string Trimmed(std::string_view text) {
+    const auto blank = [](char letter) { return letter == ' ' || (letter >= '\t' && letter <= '\r'); };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return std::string(text);
+}
+
+} // namespace
+
+void PrivacyPolicyView::Describe(Engine::Fields& fields) {
+    fields.Add("title", _title);
+    fields.Add("animator", animator);
+}
+
+void PrivacyPolicyView::DescribeAnimationEvents(Engine::AnimationEvents& events) {
+    events.Add("OnClosed", this, &PrivacyPolicyView::OnClosed);
+}
+
+void PrivacyPolicyView::Close() {
+    if (!_closeButtonHooked) {
+        return;
+    }
+    _closeButtonHooked = false;
+    if (Engine::Animator* closing = animator.Get()) {
+        closing->SetTrigger("close");
+    } else {
+        OnClosed(); // a template without an animation closes at once
+    }
+}
+
+void PrivacyPolicyView::OnClosed() {
+    Engine::Destroy(Owner());
+}
+
+void PrivacyPolicyConfig::Describe(Engine::Fields& fields) {
+    ModuleConfig::Describe(fields);
+    fields.Add("Enabled", enabled);
+    fields.Add("Mode", Mode);
+    fields.Add("fetchRequestTimeout", fetchRequestTimeout);
+    fields.Add("portraitTemplate", portraitTemplate);
+    fields.Add("wideScreenTemplate", wideScreenTemplate);
+    fields.Add("privacyPolicyTextFetchURL", privacyPolicyTextFetchURL);
+    fields.Add("termsAndConditionsTextFetchURL", termsAndConditionsTextFetchURL);
+    fields.Add("privacyPolicyURL", privacyPolicyURL);
+    fields.Add("termsAndConditionsURL", termsAndConditionsURL);
+    fields.Add("privacyPolicyText", privacyPolicyText);
+    fields.Add("termsAndConditionsText", termsAndConditionsText);
+}
+
+void PrivacyPolicyDebugger::InitializeOptionalParameters() {
+    AddOptionalButton("DisplayPrivacyPolicy", [] { PrivacyPolicy::DisplayPrivacyPolicy(); }, 0);
+    AddOptionalButton("DisplayTermsAndConditions", [] { PrivacyPolicy::DisplayTermsAndConditions(); }, 0);
+}
+
+Utilities::Logger& PrivacyPolicy::Logger() {
+    return Utilities::LogManager::GetLogger("PrivacyPolicy");
+}
+
+void PrivacyPolicy::OnInitialize(Orrin::SetResult setResult) {
+    _setResult = std::move(setResult);
+    const auto config = Config();
+    if (config->Mode == RedirectMode::OpenWebpage) {
+        Logger().Info("Using Offline mode");
+        if (config->privacyPolicyText.empty()) {
+            config->privacyPolicyText = OfflinePrivacyText;
+        }
+        if (config->termsAndConditionsText.empty()) {
+            config->termsAndConditionsText = OfflineTermsText;
+        }
+        std::exchange(_setResult, nullptr)(InitializationResult::Initialized);
+        return;
+    }
+    if (auto* timeouts = TimeoutManager::Instance()) {
+        timeouts->CreateContext(std::string(TimeoutContext), config->fetchRequestTimeout);
+    }
+    _fetchRoutine = Orrin::Routines::Extensions::Start(FetchTexts());
+}
+
+std::shared_ptr<PrivacyPolicy::Fetch> PrivacyPolicy::StartFetch(const std::string& url) {
+    if (Trimmed(url).empty()) {
+        return nullptr;
+    }
+    auto fetch = std::make_shared<Fetch>();
+    Engine::Network::Send({.url = Trimmed(url), .headers = {}, .timeout = 60},
+                          {this, [fetch](const Engine::WebResponse& response) {
+                               fetch->response = response;
+                               fetch->done = true;
+                           }});
+    return fetch;
+}
+
+Engine::Routine PrivacyPolicy::FetchTexts() {
+    if (auto* timeouts = TimeoutManager::Instance()) {
+        timeouts->StartListeningForTimeout(TimeoutContext, {this, &PrivacyPolicy::OnTimeout});
+    }
+    const auto config = Config();
+    const std::shared_ptr<Fetch> privacy = StartFetch(config->privacyPolicyTextFetchURL);
+    const std::shared_ptr<Fetch> terms = StartFetch(config->termsAndConditionsTextFetchURL);
+
+    if (privacy) {
+        co_await Engine::WaitUntil{[privacy] { return privacy->done; }};
+        if (privacy->response.Succeeded()) {
+            config->privacyPolicyText = privacy->response.body;
+        } else {
+            Logger().Error("Privacy Policy couldn't be fetched");
+        }
+    } else if (config->privacyPolicyText.empty()) {
+        Logger().Error("Privacy Policy URL is invalid");
+    } else {
+        Logger().Warn("Privacy Policy URL is invalid, using default text");
+    }
+
+    if (terms) {
+        co_await Engine::WaitUntil{[terms] { return terms->done; }};
+        if (terms->response.Succeeded()) {
+            config->termsAndConditionsText = terms->response.body;
+        } else {
+            Logger().Error("Terms and conditions couldn't be fetched");
+        }
+    } else if (config->termsAndConditionsText.empty()) {
+        Logger().Error("Terms and conditions URL is invalid");
+    } else {
+        Logger().Warn("Terms and conditions URL is invalid, using default text");
+    }
+
+    if (auto* timeouts = TimeoutManager::Instance()) {
+        timeouts->StopListeningForTimeout(TimeoutContext, {this, &PrivacyPolicy::OnTimeout});
+    }
+    if (_setResult) {
+        std::exchange(_setResult, nullptr)(InitializationResult::Initialized);
+    }
+}
+
+void PrivacyPolicy::OnTimeout() {
+    _fetchRoutine.Stop();
+    if (auto* timeouts = TimeoutManager::Instance()) {
+        timeouts->StopListeningForTimeout(TimeoutContext, {this, &PrivacyPolicy::OnTimeout});
+    }
+    SetFailureReason(Orrin::FailureReason::Timeout);
+    if (_setResult) {
+        std::exchange(_setResult, nullptr)(InitializationResult::FailedToInitialize);
+    }
+}
+
+void PrivacyPolicy::DisplayPrivacyPolicy() {
+    const auto config = Config();
+    if (config && config->Mode == RedirectMode::OpenWebpage) {
+        OpenPage(PrivacyPolicyURL());
+    } else {
+        Show("Privacy Policy", PrivacyPolicyText());
+    }
+}
+
+void PrivacyPolicy::DisplayTermsAndConditions() {
+    const auto config = Config();
+    if (config && config->Mode == RedirectMode::OpenWebpage) {
+        OpenPage(TermsAndConditionsURL());
+    } else {
+        Show("Terms & Conditions", TermsAndConditionsText());
+    }
+}
+
+std::string PrivacyPolicy::PrivacyPolicyText() {
+    const auto config = Config();
+    return config ? config->privacyPolicyText : std::string();
+}
+
+std::string PrivacyPolicy::TermsAndConditionsText() {
+    const auto config = Config();
+    return config ? config->termsAndConditionsText : std::string();
+}
+
+std::string PrivacyPolicy::PrivacyPolicyURL() {
+    const auto config = Config();
+    return config ? Trimmed(config->privacyPolicyURL) : std::string();
+}
+
+std::string PrivacyPolicy::TermsAndConditionsURL() {
+    const auto config = Config();
+    return config ? Trimmed(config->termsAndConditionsURL) : std::string();
+}
+
+void PrivacyPolicy::SetPageOpener(Engine::Action<const std::string&> opener) {
+    Instance()._pageOpener = std::move(opener);
+}
+
+void PrivacyPolicy::SetScreenSize(int width, int height) {
+    Instance()._screenWidth = width;
+    Instance()._screenHeight = height;
+}
+
+std::vector<PrivacyPolicyView*> PrivacyPolicy::OpenPopups() {
+    std::vector<PrivacyPolicyView*> open;
+    for (const auto& popup : Instance()._popups) {
+        if (PrivacyPolicyView* view = popup.Get()) {
+            open.push_back(view);
+        }
+    }
+    return open;
+}
+
+void PrivacyPolicy::Show(const std::string& title, const std::string& text) {
+    PrivacyPolicy& module = Instance();
+    const auto config = Config();
+    if (!config) {
+        return;
+    }
+    const bool wide = module._screenWidth > module._screenHeight;
+    const PrivacyPolicyView* original = (wide ? config->wideScreenTemplate : config->portraitTemplate).Get();
+    if (!original) {
+        module.Logger().Error(fmt::format("{} has no template to show", title));
+        return;
+    }
+    PrivacyPolicyView& popup = Engine::Instantiate(*original);
+    popup.SetTitle(title);
+    popup.SetText(text);
+    std::erase_if(module._popups, [](const Engine::Handle<PrivacyPolicyView>& handle) { return !handle.Get(); });
+    module._popups.emplace_back(&popup);
+}
+
+void PrivacyPolicy::OpenPage(const std::string& url) {
+    PrivacyPolicy& module = Instance();
+    module.Logger().Info(fmt::format("Opening {}", url));
+    module._pageOpener(url);
+}
+
+} // namespace TarnwickGames::PrivacyPolicyPopup
