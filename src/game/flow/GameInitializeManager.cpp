@@ -1,5 +1,7 @@
 #include "game/flow/GameInitializeManager.h"
 
+#include "consent/DataUsageConsentManager.h"
+#include "consent/privacy/PrivacyPolicy.h"
 #include "core/lifecycle/ModuleConfig.h"
 #include "core/logging/Extensions.h"
 #include "core/managers/AdIdUtility.h"
@@ -19,7 +21,8 @@ using TarnwickGames::Utilities::LogLevel;
 using TarnwickGames::Utilities::Extensions::LogAs;
 
 /// The components that the sequencer starts, each counting one step when it reports.
-constexpr std::array StartedComponents{"PlayerDataManager", "Rimsby", "Vibrator"};
+constexpr std::array StartedComponents{"PlayerDataManager", "Rimsby", "Vibrator", "PrivacyPolicy",
+                                       "DataUsageConsentManager"};
 
 struct Progress {
     int initializationProgress = 0;
@@ -107,10 +110,22 @@ void GameInitializeManager::AfterPlayerData() {
     auto& haptics = VibrationModule::Vibrator::Instance();
     haptics.Initialize();
     haptics.WhenReady(countStep);
+    auto& privacy = PrivacyPolicyPopup::PrivacyPolicy::Instance();
+    privacy.Initialize();
+    privacy.WhenReady({this, [this](InitializationResult) {
+                           CountStep();
+                           AfterPrivacyPolicy();
+                       }});
     if (!Config()->CustomProcesses.empty()) {
         StartedWaitingForCustomProcesses.Raise();
         LogCustomProcesses();
     }
+}
+
+void GameInitializeManager::AfterPrivacyPolicy() {
+    auto& consent = DataUsageConsent::DataUsageConsentManager::Instance();
+    consent.Initialize();
+    consent.WhenReady({this, [this](InitializationResult) { CountStep(); }});
 }
 
 void GameInitializeManager::LogCustomProcesses() {

@@ -44,6 +44,7 @@ private:
     void RaiseProgress();
     void StartPlayerData();
     void AfterPlayerData();
+    void AfterPrivacyPolicy();
     void LogCustomProcesses();
     void LoadGame();
     void AddCommitToDebugger();
