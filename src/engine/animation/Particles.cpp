@@ -15,10 +15,15 @@ namespace {
 
 constexpr float EarthGravity = 9.81f;
 
-/// The run's enabled effects, simulated once per frame when everything has moved.
+/// The run's enabled effects, simulated once per frame when everything has moved, and added to every view of the
+/// frame once the cameras have filled the DrawList.
 class EffectRegistry : public Receiver {
 public:
-    EffectRegistry() { Runtime::Current().During(FramePhase::Present).Subscribe({this, &EffectRegistry::CatchUp}); }
+    EffectRegistry() {
+        Runtime& runtime = Runtime::Current();
+        runtime.During(FramePhase::Cameras).Subscribe({this, &EffectRegistry::KeepLast});
+        runtime.During(FramePhase::Present).Subscribe({this, &EffectRegistry::Present});
+    }
 
     /// Simulates this frame, unless that is done.
     void CatchUp() {
@@ -42,6 +47,30 @@ public:
     std::vector<Handle<Trail>> trails;
 
 private:
+    /// Whatever fills the views subscribed when its first camera was enabled, perhaps after this; this moves behind
+    /// it before the views are filled.
+    void KeepLast() {
+        Event<>& phase = Runtime::Current().During(FramePhase::Present);
+        const Action<> present{this, &EffectRegistry::Present};
+        Action<> last;
+        phase.ForEach([&](const Action<>& callback) {
+            if (callback) {
+                last = callback;
+            }
+        });
+        if (!(last == present)) {
+            phase.Unsubscribe(present);
+            phase.Subscribe(present);
+        }
+    }
+
+    void Present() {
+        for (DrawView& view : DrawList::Current().views) {
+            AddEffectsTo(view);
+        }
+        CatchUp(); // also without a view
+    }
+
     std::int64_t _simulatedFrame = -1;
 };
 

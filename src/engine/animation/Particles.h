@@ -191,7 +191,8 @@ private:
 };
 
 /// Adds every enabled particle system and trail of the run whose layer the view's culling mask holds, each as one
-/// transparent unlit mesh in world space. A camera calls it when it fills its view, after `view` and `position`.
+/// transparent unlit mesh in world space that faces the view's camera (`view` and `position`). The effects join the
+/// views of the DrawList by themselves at the end of each frame; this is for a view made elsewhere.
 void AddEffectsTo(DrawView& view);
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/cameras/CameraBrain.h"
 
 #include "engine/assets/Fields.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
@@ -100,8 +101,10 @@ void CameraBrain::StepPhase() {
     _hasShown = true;
     Owner().SetPosition(_output.position);
     Owner().SetRotation(_output.rotation);
-    if (auto* lens = Owner().GetComponent<LensTarget>()) {
-        lens->ApplyLens(_output.lens);
+    if (auto* camera = Owner().GetComponent<Camera>()) {
+        camera->SetFieldOfView(_output.lens.fieldOfView);
+        camera->SetNearClipPlane(_output.lens.nearClipPlane);
+        camera->SetFarClipPlane(_output.lens.farClipPlane);
     }
 }
 

@@ -31,19 +31,10 @@ struct CustomBlend {
     void Describe(Fields& fields);
 };
 
-/// What the brain drives besides its object's pose: the camera beside it, which implements this.
-class LensTarget {
-public:
-    virtual ~LensTarget() = default;
-
-    /// Once per frame in the cameras phase, after the pose is set.
-    virtual void ApplyLens(const Lens& lens) = 0;
-};
-
 /// Shows the live virtual camera, the enabled one of the highest priority (of equal ones, the one enabled last): each
 /// frame in the cameras phase it updates the enabled virtual cameras, puts its own object in the pose of the live
-/// one and hands the lens to a LensTarget on its object. When another camera goes live it blends to it from the
-/// last one, which goes on moving while it is enabled; a change in mid-blend blends from where the view is.
+/// one and gives its lens to the Camera on its object. When another camera goes live it blends to it from the last
+/// one, which goes on moving while it is enabled; a change in mid-blend blends from where the view is.
 class CameraBrain : public Component {
 public:
     void Describe(Fields& fields) override;

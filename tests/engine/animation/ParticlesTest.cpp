@@ -1,8 +1,11 @@
 #include "engine/animation/Particles.h"
 
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/SceneObject.h"
 #include "support/RuntimeTest.h"
+
+#include <algorithm>
 
 namespace Tests {
 namespace {
@@ -198,6 +201,15 @@ TEST_F(Effects, TheyJoinAViewAsMeshesThatFaceItsCamera) {
     AddEffectsTo(second);
     EXPECT_NE(second.meshes[0].mesh, view.meshes[0].mesh) << "each view has its own quads";
     EXPECT_TRUE(FacesViewer(*second.meshes[0].mesh, second.position));
+
+    SceneObject& eye = SceneObject::Create("Eye"); // made after the effects
+    eye.SetPosition({0, 0, -10});
+    eye.AddComponent<Camera>();
+    Frames();
+    ASSERT_EQ(DrawList::Current().views.size(), 1u);
+    const auto& drawn = DrawList::Current().views[0].meshes;
+    EXPECT_EQ(std::ranges::count_if(drawn, [](const DrawMesh& mesh) { return mesh.transparent; }), 2)
+        << "the camera's view holds both effects";
 
     bullet.SetLayer(5);
     system.Owner().SetLayer(5);

@@ -1,6 +1,7 @@
 #include "engine/cameras/CameraBrain.h"
 
 #include "engine/cameras/Impulse.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "support/RuntimeTest.h"
@@ -12,29 +13,18 @@ namespace {
 
 using testing::ElementsAre;
 
-/// Stands for the camera that draws: notes the lenses it is given.
-struct NotedLens : Component, LensTarget {
-    void ApplyLens(const Lens& lens) override {
-        applied = lens;
-        ++calls;
-    }
-
-    Lens applied;
-    int calls = 0;
-};
-
 /// A brain, and two virtual cameras "Wide" (priority 10, at the origin) and "Scope" (priority 20, at x = 10, off).
 struct Cameras : RuntimeTest {
     Cameras() {
         Start();
         SceneObject& main = SceneObject::Create("Main Camera");
         brain = &main.AddComponent<CameraBrain>();
-        lens = &main.AddComponent<NotedLens>();
+        camera = &main.AddComponent<Camera>();
         brain->CameraActivated.Subscribe([this](VirtualCamera& incoming, VirtualCamera* outgoing) {
             notes.push_back(incoming.Owner().Name() + " after " + (outgoing ? outgoing->Owner().Name() : "none"));
         });
         brain->BlendFinished.Subscribe(
-            [this](VirtualCamera& camera) { notes.push_back(camera.Owner().Name() + " blended"); });
+            [this](VirtualCamera& live) { notes.push_back(live.Owner().Name() + " blended"); });
         wide = &MakeCamera("Wide", 10, {0, 0, 0}, 40);
         scope = &MakeCamera("Scope", 20, {10, 0, 0}, 60);
         scope->Owner().SetActive(false);
@@ -52,7 +42,7 @@ struct Cameras : RuntimeTest {
     Vec3 Shown() const { return brain->Owner().Position(); }
 
     CameraBrain* brain = nullptr;
-    NotedLens* lens = nullptr;
+    Camera* camera = nullptr;
     VirtualCamera* wide = nullptr;
     VirtualCamera* scope = nullptr;
     Strings notes;
@@ -63,7 +53,7 @@ TEST_F(Cameras, TheEnabledCameraOfHighestPriorityGoesLiveAndIsReportedAtOnce) {
     EXPECT_EQ(brain->ActiveVirtualCamera(), wide);
     EXPECT_FALSE(brain->IsBlending()) << "nothing to blend from";
     EXPECT_EQ(Shown(), Vec3(0));
-    EXPECT_EQ(lens->applied.fieldOfView, 40);
+    EXPECT_EQ(camera->FieldOfView(), 40);
 
     scope->Owner().SetActive(true);
     Frames();
@@ -95,11 +85,11 @@ TEST_F(Cameras, ABlendEasesInAndOutAndReachesTheNewCameraAtItsDuration) {
     EXPECT_NEAR(Shown().x, 10 * 0.15625f, 1e-3f) << "slow at first";
     Run(0.25);
     EXPECT_NEAR(Shown().x, 5, 1e-3f);
-    EXPECT_NEAR(lens->applied.fieldOfView, 50, 1e-3f);
+    EXPECT_NEAR(camera->FieldOfView(), 50, 1e-3f);
     EXPECT_TRUE(RunUntil([&] { return !brain->IsBlending(); }));
     EXPECT_NEAR(Time::Now() - start, 1, FrameTime * 1.01);
     EXPECT_EQ(Shown(), Vec3(10, 0, 0));
-    EXPECT_EQ(lens->applied.fieldOfView, 60);
+    EXPECT_EQ(camera->FieldOfView(), 60);
     EXPECT_EQ(std::ranges::count(notes, "Scope blended"), 1);
 }
 
