@@ -6,6 +6,8 @@
 #include "core/managers/GlobalEventsManager.h"
 #include "core/managers/InternetConnectionManager.h"
 #include "core/managers/PauseStateManager.h"
+#include "economy/inventory/Hollin.h"
+#include "economy/inventory/ItemDatabase.h"
 #include "engagement/audio/Rimsby.h"
 #include "engagement/haptics/Vibrator.h"
 
@@ -20,6 +22,8 @@ std::vector<Engine::LoadHook> LoadHooks() {
         {LoadStage::BeforeSceneLoad, Managers::GlobalEventsManager::Inject},
         {LoadStage::BeforeSceneLoad, Managers::InternetConnectionManager::Inject},
         {LoadStage::BeforeSceneLoad, TarnwickGames::VibrationModule::Vibrator::Inject},
+        {LoadStage::BeforeSceneLoad, TarnwickGames::HollinModule::ItemDatabase::Inject},
+        {LoadStage::BeforeSceneLoad, TarnwickGames::HollinModule::Hollin::Inject},
         {LoadStage::AfterSceneLoad, Managers::PauseStateManager::Inject},
         {LoadStage::AfterSceneLoad, TarnwickGames::RimsbyModule::Rimsby::Inject},
         {LoadStage::BeforeSceneLoad, TarnwickGames::PrivacyPolicyPopup::PrivacyPolicy::Inject},

@@ -5,12 +5,14 @@
 #include "consent/services/ConsentPlatformService.h"
 #include "core/logging/LoggerConfig.h"
 #include "core/managers/DateTimeUtility.h"
+#include "economy/inventory/HollinConfig.h"
 #include "engine/audio/AudioSource.h"
 
 namespace App {
 
 void RegisterModuleTypes(Engine::TypeRegistry& types) {
     types.Add<TarnwickGames::Utilities::LoggerConfig, TarnwickGames::Orrin::DateTimeUtilityConfig>();
+    types.Add<TarnwickGames::HollinModule::HollinConfig, TarnwickGames::HollinModule::Models::Item>();
     types.Add<Engine::AudioMixer, Engine::AudioSource, Engine::AudioListener>();
     types.Add<TarnwickGames::DataUsageConsent::DataUsageConsentConfig,
               TarnwickGames::DataUsageConsent::Services::ConsentPlatformServiceConfig,
