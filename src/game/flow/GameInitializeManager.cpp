@@ -5,6 +5,7 @@
 #include "core/lifecycle/ModuleConfig.h"
 #include "core/logging/Extensions.h"
 #include "core/managers/AdIdUtility.h"
+#include "economy/inventory/Hollin.h"
 #include "engagement/audio/Rimsby.h"
 #include "engagement/haptics/Vibrator.h"
 #include "engine/assets/Resources.h"
@@ -21,8 +22,8 @@ using TarnwickGames::Utilities::LogLevel;
 using TarnwickGames::Utilities::Extensions::LogAs;
 
 /// The components that the sequencer starts, each counting one step when it reports.
-constexpr std::array StartedComponents{"PlayerDataManager", "Rimsby", "Vibrator", "PrivacyPolicy",
-                                       "DataUsageConsentManager"};
+constexpr std::array StartedComponents{"PlayerDataManager", "Rimsby",        "Hollin",
+                                       "Vibrator",          "PrivacyPolicy", "DataUsageConsentManager"};
 
 struct Progress {
     int initializationProgress = 0;
@@ -107,6 +108,9 @@ void GameInitializeManager::AfterPlayerData() {
     auto& audio = RimsbyModule::Rimsby::Instance();
     audio.Initialize();
     audio.WhenReady(countStep);
+    auto& inventory = HollinModule::Hollin::Instance();
+    inventory.Initialize();
+    inventory.WhenReady(countStep);
     auto& haptics = VibrationModule::Vibrator::Instance();
     haptics.Initialize();
     haptics.WhenReady(countStep);
