@@ -6,6 +6,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "ui/framework/Pellam.h"
+#include "ui/framework/StandaloneViews.h"
 
 namespace App {
 
@@ -15,6 +17,11 @@ void RegisterCanvasTypes(TypeRegistry& types) {
     types.Add<Canvas, CanvasGroup, RectTransform, Sprite, Font, Image, RawImage, Text, Mask, RectMask2D>();
     types.Add<Button, Toggle, ToggleGroup, ScrollRect>();
     types.Add<LayoutElement, ContentSizeFitter, HorizontalLayoutGroup, VerticalLayoutGroup, GridLayoutGroup>();
+    {
+        using namespace TarnwickGames::PellamCore;
+        types.Add<Pellam, StandaloneEmptyView, StandaloneAnimatedView, StandaloneFadedView, StandaloneScaledView>();
+        types.Add<StandaloneCurveFadeView, StandaloneCurveScaleView, OpenBehaviour, CloseBehaviour>();
+    }
 }
 
 } // namespace App
