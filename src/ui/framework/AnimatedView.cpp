@@ -24,7 +24,8 @@ void Detail::ValidateAnimator(Engine::SceneObject& contentRoot, Engine::Handle<E
     if (animator) {
         return;
     }
-    animator = contentRoot.AddComponent<Engine::Animator>();
+    auto* found = contentRoot.GetComponent<Engine::Animator>();
+    animator = found ? found : &contentRoot.AddComponent<Engine::Animator>();
     const Engine::Fields fields = Engine::Fields::Of(*animator);
     if (const Engine::Field* field = fields.Find("controller")) {
         if (auto* controller = field->As<std::shared_ptr<Engine::AnimatorController>>(); controller && !*controller) {
