@@ -138,7 +138,7 @@ public:
     template <std::derived_from<BaseModel> TModel>
     static std::shared_ptr<TModel> Create() {
         auto model = std::make_shared<TModel>();
-        model->Initialize();
+        static_cast<BaseModel&>(*model).Initialize(); // the subclass's override may be protected
         return model;
     }
 

@@ -25,6 +25,7 @@ inline Strings& Notes() {
 }
 
 struct CounterModel : BaseModel {
+protected:
     void Initialize() override {
         Set("Value", 0);
         Set("Title", "LEVEL");
