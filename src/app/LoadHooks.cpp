@@ -10,6 +10,7 @@
 #include "economy/inventory/ItemDatabase.h"
 #include "engagement/audio/Rimsby.h"
 #include "engagement/haptics/Vibrator.h"
+#include "game/combat/DebugOptions.h"
 
 namespace App {
 
@@ -29,6 +30,7 @@ std::vector<Engine::LoadHook> LoadHooks() {
         {LoadStage::BeforeSceneLoad, TarnwickGames::PrivacyPolicyPopup::PrivacyPolicy::Inject},
         {LoadStage::BeforeSceneLoad, TarnwickGames::DataUsageConsent::Services::ConsentPlatformService::Inject},
         {LoadStage::AfterSceneLoad, TarnwickGames::DataUsageConsent::DataUsageConsentManager::Inject},
+        {LoadStage::AfterSceneLoad, Game::DebugOptions::Register},
     };
 }
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/scene/SceneObject.h"
+
+#include <string>
+
+namespace Engine {
+class Animator;
+class TwoBoneIKConstraint;
+} // namespace Engine
+
+namespace Game::Behaviours {
+
+class GunBehaviour;
+
+/// The base of the player, the enemies and the teammates: an animated body with a gun in its right hand, whose left
+/// hand holds the gun's handle.
+class CharacterBehaviour : public Engine::Component {
+public:
+    void Describe(Engine::Fields& fields) override;
+
+    /// Runs when the character is created.
+    virtual void Initialize() {}
+    /// The body model has loaded: the object, or null when the load failed.
+    virtual void CharacterModelCreated(Engine::SceneObject* /*model*/) {}
+    virtual bool IsThisLastCharacter() { return false; }
+    /// The gun has loaded and is in `gunBehaviour`.
+    virtual void GunBehaviourReadyToUse() {}
+
+    /// Loads the gun template under the right hand; GunBehaviourReadyToUse follows once a gun is there.
+    void InstantiateGun(std::string gunTemplate);
+
+    Engine::Handle<Engine::Animator> animator;
+    Engine::Handle<GunBehaviour> gunBehaviour;
+    /// How firmly the left hand holds the gun, from 0 to 1.
+    float IKWeight = 1;
+    Engine::Handle<Engine::SceneObject> rightHand;
+    /// The left arm's reach, which takes the gun's handle as its goal.
+    Engine::Handle<Engine::TwoBoneIKConstraint> leftHandIK;
+
+protected:
+    void OnCreate() override;
+
+private:
+    void Update() override;
+    void GunModelCreated(Engine::SceneObject* gun);
+};
+
+} // namespace Game::Behaviours

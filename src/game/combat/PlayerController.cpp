@@ -1,0 +1,66 @@
+#include "game/combat/PlayerController.h"
+
+#include "engine/assets/Fields.h"
+#include "game/combat/PlayerBehaviour.h"
+
+namespace Game::Controller {
+
+using namespace Engine;
+using Behaviours::PlayerBehaviour;
+
+void PlayerController::Describe(Fields& fields) {
+    Component::Describe(fields);
+    fields.Add("playerBehaviour", playerBehaviour);
+}
+
+PlayerBehaviour* PlayerController::LookingPlayer() const {
+    PlayerBehaviour* player = playerBehaviour.Get();
+    if (!_canControlPlayer || !player) {
+        return nullptr;
+    }
+    const GameState state = player->State.Value();
+    return state == GameState::FreeLook || state == GameState::Shooting ? player : nullptr;
+}
+
+void PlayerController::OnMovePerformed(Vec2 value) {
+    if (PlayerBehaviour* player = LookingPlayer()) {
+        player->ControlPlayer(value);
+    }
+}
+
+void PlayerController::OnLookDragged(Vec2 pixels) {
+    if (PlayerBehaviour* player = LookingPlayer()) {
+        player->ControlPlayerByDrag(pixels);
+    }
+}
+
+void PlayerController::OnAimPerformed() {
+    if (PlayerBehaviour* player = playerBehaviour.Get()) {
+        player->SetReleaseCountDownActive(false);
+    }
+    _canControlPlayer = true;
+}
+
+void PlayerController::OnShotPerformed() {
+    OnAimPerformed();
+    PlayerBehaviour* player = playerBehaviour.Get();
+    if (player && player->State.Value() == GameState::FreeLook) {
+        player->State.SetValue(GameState::ToShooting);
+    }
+}
+
+void PlayerController::OnAimCanceled() {
+    PlayerBehaviour* player = playerBehaviour.Get();
+    if (player) {
+        player->SetReleaseCountDownActive(true);
+    }
+    _canControlPlayer = false;
+    if (!player || player->State.Value() != GameState::Shooting) {
+        return;
+    }
+    _lastRoutine.Stop();
+    _lastRoutine = StartRoutine(player->TapReleaseCountDown());
+    player->ShootTheGun();
+}
+
+} // namespace Game::Controller

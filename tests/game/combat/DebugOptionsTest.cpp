@@ -1,0 +1,52 @@
+#include "game/combat/DebugOptions.h"
+
+#include "game/combat/CombatConfig.h"
+#include "support/RuntimeTest.h"
+
+namespace Tests {
+namespace {
+
+struct TesterOptions : RuntimeTest {
+    TesterOptions() {
+        Start();
+        Game::DebugOptions::Register();
+    }
+
+    static DebugOption Option(std::string_view category, std::string_view name) {
+        auto option = FindOption(category, name);
+        EXPECT_TRUE(option) << name;
+        return option.value_or(DebugOption{});
+    }
+};
+
+TEST_F(TesterOptions, ShowTheirOwnValuesAndWriteTheLiveConfiguration) {
+    auto& config = Game::Config();
+    DebugOption speed = Option("Bullet Properties", "BulletSpeed");
+    EXPECT_EQ(std::get<float>(speed.get()), 7);
+    EXPECT_EQ(config.bulletSpeed, 7.1f);
+    speed.set(9.5f);
+    EXPECT_EQ(config.bulletSpeed, 9.5f);
+    EXPECT_EQ(std::get<float>(speed.get()), 9.5f);
+
+    DebugOption burst = Option("Bullet Properties", "BurstBulletCount");
+    config.burstBulletCount = 4;
+    EXPECT_EQ(std::get<int>(burst.get()), 4);
+    burst.set(2);
+    EXPECT_EQ(config.burstBulletCount, 2);
+
+    DebugOption zoom = Option("Gun Properties", "ScopeCameraZoomValue");
+    zoom.set(500.0f);
+    EXPECT_EQ(config.scopeCameraZoomValue, 179);
+    Option("Player Properties", "PlayerRotationYRangeMin").set(-20.0f);
+    EXPECT_EQ(config.playerRotationYRange, Vec2(-20, 180));
+
+    Option("Bullet Properties", "SetInfiniteBullet").press();
+    EXPECT_EQ(config.totalBulletCount, 999999);
+    EXPECT_EQ(std::get<int>(Option("Bullet Properties", "BulletCount").get()), 999999);
+
+    const DebugOption headshots = Option("Analytics", "TotalHeadshots");
+    EXPECT_FALSE(headshots.set);
+}
+
+} // namespace
+} // namespace Tests
