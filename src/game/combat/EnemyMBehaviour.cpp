@@ -218,9 +218,11 @@ Engine::Routine EnemyMBehaviour::RunAndCover() {
         t = Flat(target->Position(), Owner().Position().y);
     }
     const float runTime = std::max(0.f, step.duration - 0.2f);
-    Tweens::Move(Owner(), t, runTime).SetEase(Engine::Ease::Linear);
+    const Engine::Tween move = Tweens::Move(Owner(), t, runTime);
+    move.SetEase(Engine::Ease::Linear);
     Tweens::LookAt(Owner(), t, 0.2f);
     co_await Engine::WaitForSeconds{runTime};
+    move.Complete(); // a tween that began in this frame would end a frame after the wait
     if (const Engine::SceneObject* camera = cameraTransform.Get()) {
         const Engine::Vec3 toCamera = camera->Position() - Owner().Position();
         const Engine::Vec3 local = glm::inverse(Owner().Rotation()) * Engine::Vec3(toCamera.x, 0, toCamera.z);

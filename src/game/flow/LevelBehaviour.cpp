@@ -244,6 +244,7 @@ void StageBehaviour::Describe(Engine::Fields& fields) {
 
 void StageBehaviour::Initialize(LevelBehaviour& levelBehaviour) {
     _levelBehaviour = levelBehaviour;
+    _isCleared = false;
     // Subscribing after an unsubscribe keeps one subscription when a replayed level activates the stage again.
     for (const auto& handle : enemies) {
         if (EnemyBehaviour* enemy = handle.Get()) {
@@ -299,9 +300,11 @@ void StageBehaviour::EnemyHit(const std::string& /*enemyHittedName*/, const std:
 }
 
 void StageBehaviour::CheckStageEnd() {
-    if (EnemyCount.Value() > 0) {
+    // Enemies that fell together each check; the stage is cleared once.
+    if (EnemyCount.Value() > 0 || _isCleared) {
         return;
     }
+    _isCleared = true;
     const LevelBehaviour* level = _levelBehaviour.Get();
     if (level && level->ActiveEnemyCount.Value() >= 1) {
         Engine::DelayRealtime(0.5, {this, &StageBehaviour::FinishStage});

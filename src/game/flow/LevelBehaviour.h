@@ -149,6 +149,7 @@ private:
     std::vector<std::string> bulletsKilledAnEnemy;
     std::string playerAnimation;
     StageType stageType = StageType::Standard;
+    bool _isCleared = false;
 };
 
 } // namespace Game::Behaviours

@@ -46,7 +46,7 @@ struct LevelLoop : RuntimeTest {
                 "LevelBehaviour": {{"stages": ["stage"]}},
                 "children": [{{"name": "stage", "active": false, "StageBehaviour": {{"enemies": ["enemy"]}},
                     "children": [{{"name": "enemy", "EnemyBehaviour": {{}}}}]}}]}})",
-                                                                               order));
+                                                                              order));
         }
         program.loadsFirstScene = true;
     }
