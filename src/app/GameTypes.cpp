@@ -1,12 +1,21 @@
 #include "app/Types.h"
+#include "game/combat/BonusElements.h"
 #include "game/combat/BulletBehaviour.h"
+#include "game/combat/EnemyBehaviour.h"
+#include "game/combat/EnemyMBehaviour.h"
 #include "game/combat/GunBehaviour.h"
 #include "game/combat/PlayerBehaviour.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/PlayerModelBehaviour.h"
+#include "game/combat/Ragdolls.h"
+#include "game/combat/TeammateBehaviour.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/GameInitializeManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelBehaviour.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/Levels.h"
+#include "game/flow/ServiceManagers.h"
 
 namespace App {
 
@@ -19,6 +28,13 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
               Game::Behaviours::PlayerModelBehaviour, Game::Controller::PlayerController,
               Game::Behaviours::BulletBehaviour, Game::Behaviours::EnemyBulletBehaviour,
               Game::Behaviours::PlayerBulletBehaviour, Game::Behaviours::PlayerBulletSlowMotionBehaviour>();
+    types.Add<Game::GameManager, Game::Managers::LevelManager, Game::Managers::SoundManager,
+              Game::Managers::AnalyticsManager, Game::Models::SoundDatabase, Game::Behaviours::LevelBehaviour,
+              Game::Behaviours::StageBehaviour, Game::Behaviours::RagDollChunkBehaviour,
+              Game::Behaviours::RagDollBehaviour, Game::Behaviours::RagDollMBehaviour, Game::Behaviours::EnemyBehaviour,
+              Game::Behaviours::EnemyMBehaviour, Game::Behaviours::GetOutFromRightCover,
+              Game::Behaviours::TeammateBehaviour, Game::Behaviours::ExplosionBehaviour,
+              Game::Behaviours::VandalismBehaviour, Game::Behaviours::EnemyExitPointBehaviour>();
 }
 
 } // namespace App

@@ -1,0 +1,81 @@
+#include "game/flow/ServiceManagers.h"
+
+#include "engagement/audio/Rimsby.h"
+#include "engine/platform/Log.h"
+#include "game/flow/PlayerDataManager.h"
+
+namespace Game::Managers {
+namespace {
+
+using TarnwickGames::RimsbyModule::AudioMixerGroupVolumePreset;
+using TarnwickGames::RimsbyModule::Rimsby;
+
+constexpr float Silence = -80;
+
+bool IsSilent(std::string_view group) {
+    const AudioMixerGroupVolumePreset* preset = Rimsby::FindAudioMixerGroupVolumePreset(group);
+    return preset && preset->CurrentVolume() == Silence;
+}
+
+void Toggle(std::string_view group) {
+    AudioMixerGroupVolumePreset* preset = Rimsby::FindAudioMixerGroupVolumePreset(group);
+    if (!preset) {
+        return;
+    }
+    if (preset->CurrentVolume() != preset->MaxVolume()) {
+        preset->SetVolume(preset->MaxVolume(), true);
+    } else {
+        preset->SetVolumeLinear(0, true);
+    }
+}
+
+struct Pending {
+    std::optional<AnalyticsManager::Parameters> parameters;
+};
+
+} // namespace
+
+bool SoundManager::IsMusicMute() {
+    return IsSilent("Music");
+}
+
+bool SoundManager::IsSfxMute() {
+    return IsSilent("SFX");
+}
+
+void SoundManager::OnStart() {
+    Rimsby::Instance().WhenInitialized({this, &SoundManager::PlayGamePlayMusic});
+}
+
+void SoundManager::PlayGamePlayMusic() {
+    Rimsby::PlayLoopedAudio("GamePlayMusic", &Owner(), GamePlayMusicStop);
+}
+
+void SoundManager::ToggleGamePlayMusic() {
+    Toggle("Music");
+}
+
+void SoundManager::ToggleSound() {
+    Toggle("SFX");
+}
+
+std::optional<AnalyticsManager::Parameters>& AnalyticsManager::FirebaseParams() {
+    return Engine::PerRun<Pending>().parameters;
+}
+
+void AnalyticsManager::FireBaseSendCustom(const std::string& /*eventName*/) {
+    FirebaseParams().reset();
+}
+
+void AnalyticsManager::SendAdjustCustomEvent(const std::string& eventType) {
+    if (eventType.empty()) {
+        Engine::Log::Info("Level Complete Event Name is empty. Not sending any analytics");
+        return;
+    }
+}
+
+std::string AnalyticsManager::AdjustEventName(const std::string& eventType) {
+    return "level" + std::to_string(TarnwickGames::GameUtilities::Models::PlayerData::Level()) + "_" + eventType;
+}
+
+} // namespace Game::Managers
