@@ -131,10 +131,9 @@ TEST_F(Content, ControllersHoldTheParametersAndStatesThatTheGameNames) {
          {},
          {}},
         {"Animations/Enemy/EnemyController",
-         {"IsIdle", "IsWalking", "IsCrouchWalking", "IsCover", "IsCrouchIdle", "IsTakingCoverIdle",
-          "IsRifleAimingIdle", "IsStandFiring", "IsCrouchFiring", "IsWalkStopFire", "IsWalkCrouchFire",
-          "IsCrouchWalkStopFire", "IsStandToCrouchFire", "IsStandToCrouchWalkFire", "IsAngry1", "IsAngry2",
-          "IsAngry3", "IsAngry4", "IsAngry6"},
+         {"IsIdle", "IsWalking", "IsCrouchWalking", "IsCover", "IsCrouchIdle", "IsTakingCoverIdle", "IsRifleAimingIdle",
+          "IsStandFiring", "IsCrouchFiring", "IsWalkStopFire", "IsWalkCrouchFire", "IsCrouchWalkStopFire",
+          "IsStandToCrouchFire", "IsStandToCrouchWalkFire", "IsAngry1", "IsAngry2", "IsAngry3", "IsAngry4", "IsAngry6"},
          {},
          {}},
         {"Animations/Runner/RunnerController",
@@ -150,8 +149,8 @@ TEST_F(Content, ControllersHoldTheParametersAndStatesThatTheGameNames) {
         for (const AnimatorParameter& parameter : controller->parameters) {
             parameters[parameter.name] = parameter.type;
         }
-        for (const auto& [names, type] : {std::pair{&test.triggers, ParameterType::Trigger},
-                                          std::pair{&test.bools, ParameterType::Bool}}) {
+        for (const auto& [names, type] :
+             {std::pair{&test.triggers, ParameterType::Trigger}, std::pair{&test.bools, ParameterType::Bool}}) {
             for (const std::string& name : *names) {
                 ASSERT_TRUE(parameters.contains(name)) << test.controller << " lacks " << name;
                 EXPECT_EQ(parameters[name], type) << test.controller << " " << name;
@@ -181,9 +180,10 @@ TEST_F(Content, ControllersHoldTheParametersAndStatesThatTheGameNames) {
 }
 
 TEST_F(Content, CharactersHaveTheirBonesAndElevenJoinedBodies) {
-    const Strings bones{"Hips", "Spine", "Chest", "Neck", "Head", "LeftUpperArm", "LeftLowerArm", "LeftHand",
-                        "RightUpperArm", "RightLowerArm", "RightHand", "LeftUpperLeg", "LeftLowerLeg", "LeftFoot",
-                        "RightUpperLeg", "RightLowerLeg", "RightFoot", "GunSocket", "LeftHandTarget"};
+    const Strings bones{"Hips",          "Spine",        "Chest",        "Neck",          "Head",
+                        "LeftUpperArm",  "LeftLowerArm", "LeftHand",     "RightUpperArm", "RightLowerArm",
+                        "RightHand",     "LeftUpperLeg", "LeftLowerLeg", "LeftFoot",      "RightUpperLeg",
+                        "RightLowerLeg", "RightFoot",    "GunSocket",    "LeftHandTarget"};
     for (const char* path : {"Characters/Player", "Characters/Grunt", "Characters/GruntBeanie", "Characters/Runner",
                              "Characters/RunnerHooded", "Characters/Teammate"}) {
         SceneObject& character = Spawn(path);
