@@ -68,6 +68,16 @@ void CameraManager::OnDisable() {
     if (Engine::CameraBrain* brain = _cameraBrain.Get()) {
         brain->CameraActivated.Unsubscribe({this, &CameraManager::ActiveCameraChanged});
     }
+    if (Behaviours::PlayerBehaviour* player = _playerBehaviour.Get()) {
+        player->State.Unsubscribe({this, &CameraManager::GameStateChanged});
+    }
+}
+
+void CameraManager::InjectPlayerBehaviour(Behaviours::PlayerBehaviour* pb) {
+    _playerBehaviour = pb;
+    if (pb) {
+        pb->State.Subscribe({this, &CameraManager::GameStateChanged});
+    }
 }
 
 float CameraManager::ScopeFieldOfView() const {

@@ -5,6 +5,7 @@
 #include "engine/cameras/CameraBrain.h"
 #include "engine/render/Camera.h"
 #include "game/combat/GameState.h"
+#include "game/combat/PlayerBehaviour.h"
 #include "game/flow/GameConfig.h"
 
 namespace Game::Managers {
@@ -16,6 +17,8 @@ class CameraManager final : public TarnwickGames::Orrin::SingletonBehaviour<Came
 public:
     void Describe(Engine::Fields& fields) override;
 
+    /// Follows this player's state from now on.
+    void InjectPlayerBehaviour(Behaviours::PlayerBehaviour* pb);
     /// The scope's field of view goes back to the configured resting value.
     void SetScopeCameraZoomValue();
     /// Each camera follows and looks at its own anchor of the stage.
@@ -72,6 +75,7 @@ private:
     Engine::Handle<Engine::SceneObject> explosionParticle;
     Engine::Handle<Engine::VirtualCamera> thirdPersonCamera;
     Engine::Handle<Engine::CameraBrain> _cameraBrain;
+    Engine::Handle<Behaviours::PlayerBehaviour> _playerBehaviour;
     Engine::Tween _scopeZoomInTween;
     Engine::Tween _scopeZoomOutTween;
     std::shared_ptr<TarnwickGames::GameUtilities::Models::GameConfig> _config;

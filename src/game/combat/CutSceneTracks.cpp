@@ -161,12 +161,12 @@ namespace Game::Timeline::CutSceneEnd {
 namespace {
 
 struct Arrivals {
-    Engine::Event<Engine::PlayableDirector&, double> arrivedStage;
+    Engine::Event<Engine::PlayableDirector*, double> arrivedStage;
 };
 
 } // namespace
 
-Engine::Event<Engine::PlayableDirector&, double>& CutSceneEndBehaviour::ArrivedStage() {
+Engine::Event<Engine::PlayableDirector*, double>& CutSceneEndBehaviour::ArrivedStage() {
     return Engine::PerRun<Arrivals>().arrivedStage;
 }
 
@@ -174,9 +174,7 @@ void CutSceneEndBehaviour::OnBehaviourPlay(const Engine::ClipFrame& frame) {
     if (clipPlayed) {
         return;
     }
-    if (Engine::PlayableDirector* arrived = director.Get()) {
-        ArrivedStage().Raise(*arrived, frame.duration);
-    }
+    ArrivedStage().Raise(director.Get(), frame.duration);
     clipPlayed = true;
 }
 

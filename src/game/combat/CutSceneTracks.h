@@ -154,8 +154,8 @@ namespace Game::Timeline::CutSceneEnd {
 /// Reports the arrival at a stage the first time its clip plays in a graph.
 class CutSceneEndBehaviour final : public Engine::PlayableBehaviour {
 public:
-    /// The director that arrived, and the length of the arrival clip in seconds.
-    static Engine::Event<Engine::PlayableDirector&, double>& ArrivedStage();
+    /// The director that arrived (null once it is gone), and the length of the arrival clip in seconds.
+    static Engine::Event<Engine::PlayableDirector*, double>& ArrivedStage();
 
     void OnBehaviourPlay(const Engine::ClipFrame& frame) override;
 

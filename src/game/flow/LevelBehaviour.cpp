@@ -4,6 +4,7 @@
 #include "engine/platform/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "game/combat/BonusElements.h"
+#include "game/combat/CutSceneTracks.h"
 #include "game/combat/EnemyBehaviour.h"
 #include "game/combat/EnemyMBehaviour.h"
 #include "game/combat/TeammateBehaviour.h"
@@ -41,6 +42,7 @@ void LevelBehaviour::Describe(Engine::Fields& fields) {
 }
 
 void LevelBehaviour::Initialize() {
+    Timeline::CutSceneEnd::CutSceneEndBehaviour::ArrivedStage().Subscribe({this, &LevelBehaviour::ArrivedToStage});
     for (const auto& stage : stages) {
         if (StageBehaviour* found = stage.Get()) {
             found->StageEnd.Subscribe({this, &LevelBehaviour::StageEnd});
@@ -54,6 +56,7 @@ void LevelBehaviour::Initialize() {
 }
 
 void LevelBehaviour::Dispose() {
+    Timeline::CutSceneEnd::CutSceneEndBehaviour::ArrivedStage().Unsubscribe({this, &LevelBehaviour::ArrivedToStage});
     for (const auto& stage : stages) {
         if (StageBehaviour* found = stage.Get()) {
             found->StageEnd.Unsubscribe({this, &LevelBehaviour::StageEnd});

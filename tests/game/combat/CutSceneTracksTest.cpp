@@ -126,13 +126,13 @@ TEST_F(CutScenes, ACurvePastEitherEndHoldsTheClipAtItsStartOrEndPoint) {
 TEST_F(CutScenes, ACutSceneCarriesThePlayerToEachStageAndReportsEachArrivalOnce) {
     // As the level does: stop, and move past the arrival clip so that the next play goes on from there.
     Strings arrivals;
-    CutSceneEndBehaviour::ArrivedStage().Subscribe([&](PlayableDirector& arrived, double clipDuration) {
-        arrivals.push_back(
-            fmt::format("{} after {:.1f} for {:.2f}", arrived.Owner().Name(), arrived.Time(), clipDuration));
+    CutSceneEndBehaviour::ArrivedStage().Subscribe([&](PlayableDirector* arrived, double clipDuration) {
+        ASSERT_EQ(arrived, director);
+        arrivals.push_back(fmt::format("after {:.1f} for {:.2f}", arrived->Time(), clipDuration));
         ExpectNear(player->Position(), arrivals.size() == 1 ? Vec3(10, 0, 0) : Vec3(10, 0, 6), "at the path's end");
-        const double time = arrived.Time();
-        arrived.Stop();
-        arrived.SetTime(time + clipDuration);
+        const double time = arrived->Time();
+        arrived->Stop();
+        arrived->SetTime(time + clipDuration);
     });
     Play(R"({"tracks": [
         {"type": "SplineTrack", "name": "Carry", "clips": [
