@@ -4,6 +4,7 @@
 #include "engine/platform/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "game/combat/BonusElements.h"
+#include "game/combat/CameraManager.h"
 #include "game/combat/CutSceneTracks.h"
 #include "game/combat/EnemyBehaviour.h"
 #include "game/combat/EnemyMBehaviour.h"
@@ -248,6 +249,12 @@ void StageBehaviour::Describe(Engine::Fields& fields) {
 void StageBehaviour::Initialize(LevelBehaviour& levelBehaviour) {
     _levelBehaviour = levelBehaviour;
     _isCleared = false;
+    Engine::SceneObject* scopeAnchor = scopeCameraPos.Get();
+    Engine::SceneObject* thirdPersonAnchor = freeLookCameraPos.Get();
+    if (Managers::CameraManager* cameras = Managers::CameraManager::Instance();
+        cameras && scopeAnchor && thirdPersonAnchor) {
+        cameras->SetScopeCameraLookAtFollowTransforms(*scopeAnchor, *thirdPersonAnchor);
+    }
     // Subscribing after an unsubscribe keeps one subscription when a replayed level activates the stage again.
     for (const auto& handle : enemies) {
         if (EnemyBehaviour* enemy = handle.Get()) {
