@@ -1,6 +1,8 @@
 #include "app/Types.h"
 #include "game/combat/BonusElements.h"
 #include "game/combat/BulletBehaviour.h"
+#include "game/combat/CameraManager.h"
+#include "game/combat/CutSceneTracks.h"
 #include "game/combat/EnemyBehaviour.h"
 #include "game/combat/EnemyMBehaviour.h"
 #include "game/combat/GunBehaviour.h"
@@ -35,6 +37,14 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
               Game::Behaviours::EnemyMBehaviour, Game::Behaviours::GetOutFromRightCover,
               Game::Behaviours::TeammateBehaviour, Game::Behaviours::ExplosionBehaviour,
               Game::Behaviours::VandalismBehaviour, Game::Behaviours::EnemyExitPointBehaviour>();
+    types.Add<::Game::Managers::CameraManager>();
+    types.Add<::Game::Timeline::Spline::SplineTrack, ::Game::Timeline::Spline::SplineClip,
+              ::Game::Timeline::Rotate::RotateTrack, ::Game::Timeline::Rotate::RotateClip,
+              ::Game::Timeline::Loop::LoopTrack, ::Game::Timeline::Loop::LoopClip,
+              ::Game::Timeline::LevelEnd::LevelEndTrack, ::Game::Timeline::LevelEnd::LevelEndClip,
+              ::Game::Timeline::DisableIK::DisableIKTrack, ::Game::Timeline::DisableIK::DisableIKClip,
+              ::Game::Timeline::CutSceneEnd::CutSceneEndTrack, ::Game::Timeline::CutSceneEnd::CutSceneEndClip,
+              ::Game::PassThirdPersonCamera, ::Game::PassThirdPersonCameraReceiver>();
 }
 
 } // namespace App

@@ -3,6 +3,7 @@
 #include "engine/animation/Tween.h"
 #include "engine/platform/Screen.h"
 #include "engine/runtime/Time.h"
+#include "game/combat/CameraManager.h"
 #include "game/combat/CombatConfig.h"
 #include "game/combat/GunBehaviour.h"
 #include "game/combat/PlayerModelBehaviour.h"
@@ -35,6 +36,9 @@ GunBehaviour* PlayerBehaviour::ActiveGunBehaviour() const {
 
 void PlayerBehaviour::Initialize() {
     _isPlayerReadyToPlay = false;
+    if (Managers::CameraManager* cameras = Managers::CameraManager::Instance()) {
+        cameras->InjectPlayerBehaviour(this);
+    }
 }
 
 void PlayerBehaviour::CharacterModelCreated(SceneObject* model) {
@@ -46,7 +50,16 @@ void PlayerBehaviour::CharacterModelCreated(SceneObject* model) {
     playerModel->InjectPlayerBehaviour(this);
 }
 
+void PlayerBehaviour::OnEnable() {
+    if (Managers::CameraManager* cameras = Managers::CameraManager::Instance()) {
+        cameras->IsScopeActive.Subscribe({this, &PlayerBehaviour::ScopeActivate});
+    }
+}
+
 void PlayerBehaviour::OnDisable() {
+    if (Managers::CameraManager* cameras = Managers::CameraManager::Instance()) {
+        cameras->IsScopeActive.Unsubscribe({this, &PlayerBehaviour::ScopeActivate});
+    }
     if (GunBehaviour* gun = gunBehaviour.Get()) {
         gun->BulletCount.Unsubscribe({this, &PlayerBehaviour::BulletCount});
         gun->Shot.Unsubscribe({this, &PlayerBehaviour::OnShot});

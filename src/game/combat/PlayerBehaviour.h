@@ -74,6 +74,7 @@ public:
     TarnwickGames::Utilities::Subject<GameState> State{GameState::None};
 
 protected:
+    void OnEnable() override;
     void OnDisable() override;
     void OnStart() override;
 

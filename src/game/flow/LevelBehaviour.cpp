@@ -4,6 +4,8 @@
 #include "engine/platform/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "game/combat/BonusElements.h"
+#include "game/combat/CameraManager.h"
+#include "game/combat/CutSceneTracks.h"
 #include "game/combat/EnemyBehaviour.h"
 #include "game/combat/EnemyMBehaviour.h"
 #include "game/combat/TeammateBehaviour.h"
@@ -41,6 +43,7 @@ void LevelBehaviour::Describe(Engine::Fields& fields) {
 }
 
 void LevelBehaviour::Initialize() {
+    Timeline::CutSceneEnd::CutSceneEndBehaviour::ArrivedStage().Subscribe({this, &LevelBehaviour::ArrivedToStage});
     for (const auto& stage : stages) {
         if (StageBehaviour* found = stage.Get()) {
             found->StageEnd.Subscribe({this, &LevelBehaviour::StageEnd});
@@ -54,6 +57,7 @@ void LevelBehaviour::Initialize() {
 }
 
 void LevelBehaviour::Dispose() {
+    Timeline::CutSceneEnd::CutSceneEndBehaviour::ArrivedStage().Unsubscribe({this, &LevelBehaviour::ArrivedToStage});
     for (const auto& stage : stages) {
         if (StageBehaviour* found = stage.Get()) {
             found->StageEnd.Unsubscribe({this, &LevelBehaviour::StageEnd});
@@ -245,6 +249,12 @@ void StageBehaviour::Describe(Engine::Fields& fields) {
 void StageBehaviour::Initialize(LevelBehaviour& levelBehaviour) {
     _levelBehaviour = levelBehaviour;
     _isCleared = false;
+    Engine::SceneObject* scopeAnchor = scopeCameraPos.Get();
+    Engine::SceneObject* thirdPersonAnchor = freeLookCameraPos.Get();
+    if (Managers::CameraManager* cameras = Managers::CameraManager::Instance();
+        cameras && scopeAnchor && thirdPersonAnchor) {
+        cameras->SetScopeCameraLookAtFollowTransforms(*scopeAnchor, *thirdPersonAnchor);
+    }
     // Subscribing after an unsubscribe keeps one subscription when a replayed level activates the stage again.
     for (const auto& handle : enemies) {
         if (EnemyBehaviour* enemy = handle.Get()) {
