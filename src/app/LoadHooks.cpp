@@ -8,6 +8,8 @@
 #include "core/managers/PauseStateManager.h"
 #include "economy/inventory/Hollin.h"
 #include "economy/inventory/ItemDatabase.h"
+#include "economy/purchases/StoreIapService.h"
+#include "economy/purchases/Tessit.h"
 #include "engagement/audio/Rimsby.h"
 #include "engagement/haptics/Vibrator.h"
 #include "game/combat/DebugOptions.h"
@@ -31,6 +33,8 @@ std::vector<Engine::LoadHook> LoadHooks() {
         {LoadStage::BeforeSceneLoad, TarnwickGames::DataUsageConsent::Services::ConsentPlatformService::Inject},
         {LoadStage::AfterSceneLoad, TarnwickGames::DataUsageConsent::DataUsageConsentManager::Inject},
         {LoadStage::AfterSceneLoad, Game::DebugOptions::Register},
+        {LoadStage::BeforeSceneLoad, TarnwickGames::TessitModule::Services::Store::StoreIapService::Inject},
+        {LoadStage::AfterSceneLoad, TarnwickGames::TessitModule::Tessit::AutoInitialize},
     };
 }
 

@@ -6,6 +6,7 @@
 #include "core/logging/LoggerConfig.h"
 #include "core/managers/DateTimeUtility.h"
 #include "economy/inventory/HollinConfig.h"
+#include "economy/purchases/TessitConfig.h"
 #include "engine/audio/AudioSource.h"
 
 namespace App {
@@ -19,6 +20,7 @@ void RegisterModuleTypes(Engine::TypeRegistry& types) {
               TarnwickGames::DataUsageConsent::DetailedConsentView,
               TarnwickGames::PrivacyPolicyPopup::PrivacyPolicyConfig,
               TarnwickGames::PrivacyPolicyPopup::PrivacyPolicyView>();
+    types.Add<TarnwickGames::TessitModule::TessitConfig, TarnwickGames::TessitModule::Models::IapProduct>();
 }
 
 } // namespace App

@@ -6,6 +6,7 @@
 #include "core/logging/Extensions.h"
 #include "core/managers/AdIdUtility.h"
 #include "economy/inventory/Hollin.h"
+#include "economy/purchases/Tessit.h"
 #include "engagement/audio/Rimsby.h"
 #include "engagement/haptics/Vibrator.h"
 #include "engine/assets/Resources.h"
@@ -22,8 +23,8 @@ using TarnwickGames::Utilities::LogLevel;
 using TarnwickGames::Utilities::Extensions::LogAs;
 
 /// The components that the sequencer starts, each counting one step when it reports.
-constexpr std::array StartedComponents{"PlayerDataManager", "Rimsby",        "Hollin",
-                                       "Vibrator",          "PrivacyPolicy", "DataUsageConsentManager"};
+constexpr std::array StartedComponents{
+    "PlayerDataManager", "Rimsby", "Hollin", "Tessit", "Vibrator", "PrivacyPolicy", "DataUsageConsentManager"};
 
 struct Progress {
     int initializationProgress = 0;
@@ -110,7 +111,10 @@ void GameInitializeManager::AfterPlayerData() {
     audio.WhenReady(countStep);
     auto& inventory = HollinModule::Hollin::Instance();
     inventory.Initialize();
-    inventory.WhenReady(countStep);
+    inventory.WhenReady({this, [this](InitializationResult) {
+                             CountStep();
+                             AfterInventory();
+                         }});
     auto& haptics = VibrationModule::Vibrator::Instance();
     haptics.Initialize();
     haptics.WhenReady(countStep);
@@ -124,6 +128,12 @@ void GameInitializeManager::AfterPlayerData() {
         StartedWaitingForCustomProcesses.Raise();
         LogCustomProcesses();
     }
+}
+
+void GameInitializeManager::AfterInventory() {
+    auto& purchases = TessitModule::Tessit::Instance();
+    purchases.Initialize();
+    purchases.WhenReady({this, [this](InitializationResult) { CountStep(); }});
 }
 
 void GameInitializeManager::AfterPrivacyPolicy() {

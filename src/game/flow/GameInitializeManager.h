@@ -44,6 +44,7 @@ private:
     void RaiseProgress();
     void StartPlayerData();
     void AfterPlayerData();
+    void AfterInventory();
     void AfterPrivacyPolicy();
     void LogCustomProcesses();
     void LoadGame();

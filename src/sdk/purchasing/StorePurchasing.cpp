@@ -1,0 +1,7 @@
+#include "sdk/purchasing/StorePurchasing.h"
+
+namespace Sdk {
+
+IStorePurchasing::~IStorePurchasing() = default;
+
+} // namespace Sdk
