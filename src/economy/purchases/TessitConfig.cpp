@@ -43,7 +43,7 @@ void PurchaseReward::Describe(Engine::Fields& fields) {
 
 void IapProduct::Describe(Engine::Fields& fields) {
     fields.Add("id", id);
-    fields.Add("type", type);
+    fields.Add("productType", type); // "type" names the class of an asset written in place
     fields.Add("storeSpecificIds", storeSpecificIds);
     fields.Add("iapItem", iapItem);
     fields.Add("rewards", rewards);
