@@ -307,7 +307,7 @@ void Tessit::TakeBack(const ProductPointer& product) {
     }
 }
 
-void Tessit::LogPurchase(const Models::PurchaseInfo& info, bool notifyUser, bool) {
+void Tessit::LogPurchase(const Models::PurchaseInfo& info, bool, bool) {
     std::string tags;
     for (const std::string& tag : info.PurchaseTags) {
         if (!IsBlank(tag)) {
@@ -317,19 +317,11 @@ void Tessit::LogPurchase(const Models::PurchaseInfo& info, bool notifyUser, bool
     const std::string productId = info.PurchasedProduct ? info.PurchasedProduct->id : std::string();
     Logger().Debug(fmt::format("Purchase analytics:\nPurchase Tags: {}\nPurchased Product: {}",
                                tags.empty() ? "N/A" : tags, productId));
-    if (!notifyUser || !info.PurchasedProduct) {
-        return;
-    }
-    // The purchase events go out through the analytics module once it is part of the game.
 }
 
-void Tessit::LogFailure(const ProductPointer& product, PurchaseFailReason failReason, bool notifyUser) {
+void Tessit::LogFailure(const ProductPointer& product, PurchaseFailReason failReason, bool) {
     Logger().Error(fmt::format("Purchase fail analytics:\nProduct: {}\nfail reason: {}",
                                product ? product->id : "(none)", Engine::NameOf(failReason)));
-    if (!notifyUser || !product) {
-        return; // a failure without a product has nothing to report
-    }
-    // The failure events go out through the analytics module once it is part of the game.
 }
 
 } // namespace TarnwickGames::TessitModule
