@@ -7,9 +7,9 @@ namespace {
 
 // The stand-in answers every call on a thread of its own; each answer must reach the module on the main thread,
 // through the main-thread queue, in the order the store gave them.
-struct StoreThreads : StoreTest {};
+struct PurchaseThreads : StoreTest {};
 
-TEST_F(StoreThreads, TheStoresAnswersFromAnotherThreadAreHandedOverThroughTheQueue) {
+TEST_F(PurchaseThreads, TheStoresAnswersFromAnotherThreadAreHandedOverThroughTheQueue) {
     UseStore({.store = std::string(Sdk::StoreName::GooglePlay)}, {.answerOnOtherThread = true});
     Boot();
     Services::Store::StoreIapService::Inject();
