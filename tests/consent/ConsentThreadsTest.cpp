@@ -7,7 +7,9 @@ using Manager = DataUsageConsentManager;
 
 // The platform and the web client answer on threads of their own; nothing of theirs may touch the modules' state
 // before the main-thread queue hands it over.
-TEST_F(ConsentTest, ThreadsAnswersFromOtherThreadsReachTheManagerThroughTheQueue) {
+struct ConsentThreads : ConsentTest {};
+
+TEST_F(ConsentThreads, AnswersFromOtherThreadsReachTheManagerThroughTheQueue) {
     auto standIn = std::make_shared<StandIns::ConsentPlatformStandIn>(
         StandIns::ConsentPlatformStandInSettings{
             .services = {{.templateId = "ads", .vendorId = 755, .providerId = 89}}},
