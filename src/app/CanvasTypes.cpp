@@ -1,4 +1,6 @@
 #include "app/Types.h"
+#include "engine/input/InputActions.h"
+#include "engine/input/OnScreenControls.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
@@ -22,6 +24,7 @@ void RegisterCanvasTypes(TypeRegistry& types) {
         types.Add<Pellam, StandaloneEmptyView, StandaloneAnimatedView, StandaloneFadedView, StandaloneScaledView>();
         types.Add<StandaloneCurveFadeView, StandaloneCurveScaleView, OpenBehaviour, CloseBehaviour>();
     }
+    types.Add<InputActionAsset, OnScreenButton, OnScreenStick>();
 }
 
 } // namespace App

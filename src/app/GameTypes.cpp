@@ -6,6 +6,7 @@
 #include "game/combat/EnemyBehaviour.h"
 #include "game/combat/EnemyMBehaviour.h"
 #include "game/combat/GunBehaviour.h"
+#include "game/combat/OnScreenCustomJoystick.h"
 #include "game/combat/PlayerBehaviour.h"
 #include "game/combat/PlayerController.h"
 #include "game/combat/PlayerModelBehaviour.h"
@@ -45,6 +46,7 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
               ::Game::Timeline::DisableIK::DisableIKTrack, ::Game::Timeline::DisableIK::DisableIKClip,
               ::Game::Timeline::CutSceneEnd::CutSceneEndTrack, ::Game::Timeline::CutSceneEnd::CutSceneEndClip,
               ::Game::PassThirdPersonCamera, ::Game::PassThirdPersonCameraReceiver>();
+    types.Add<Game::Utilities::OnScreenCustomJoystick>();
 }
 
 } // namespace App
