@@ -2,6 +2,7 @@
 #include "engine/input/InputActions.h"
 #include "engine/input/OnScreenControls.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CellScroller.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -25,6 +26,7 @@ void RegisterCanvasTypes(TypeRegistry& types) {
         types.Add<StandaloneCurveFadeView, StandaloneCurveScaleView, OpenBehaviour, CloseBehaviour>();
     }
     types.Add<InputActionAsset, OnScreenButton, OnScreenStick>();
+    types.Add<CellScroller, CellScrollerCellView>();
 }
 
 } // namespace App
