@@ -8,6 +8,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ShineEffect.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/Pellam.h"
 #include "ui/framework/StandaloneViews.h"
@@ -26,7 +27,7 @@ void RegisterCanvasTypes(TypeRegistry& types) {
         types.Add<StandaloneCurveFadeView, StandaloneCurveScaleView, OpenBehaviour, CloseBehaviour>();
     }
     types.Add<InputActionAsset, OnScreenButton, OnScreenStick>();
-    types.Add<CellScroller, CellScrollerCellView>();
+    types.Add<CellScroller, CellScrollerCellView, ShineEffect>();
 }
 
 } // namespace App
