@@ -6,6 +6,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/MethodCalls.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/ShineEffect.h"
@@ -27,7 +28,7 @@ void RegisterCanvasTypes(TypeRegistry& types) {
         types.Add<StandaloneCurveFadeView, StandaloneCurveScaleView, OpenBehaviour, CloseBehaviour>();
     }
     types.Add<InputActionAsset, OnScreenButton, OnScreenStick>();
-    types.Add<CellScroller, CellScrollerCellView, ShineEffect>();
+    types.Add<CellScroller, CellScrollerCellView, ShineEffect, ClickCalls>();
 }
 
 } // namespace App
