@@ -45,6 +45,7 @@ private:
     void StartPlayerData();
     void AfterPlayerData();
     void AfterPrivacyPolicy();
+    void AfterConsent();
     void LogCustomProcesses();
     void LoadGame();
     void AddCommitToDebugger();
