@@ -1,3 +1,7 @@
+#include "analytics/Osterly.h"
+#include "analytics/VistrelConfig.h"
+#include "analytics/bridges/Bridges.h"
+#include "analytics/services/AdjustAnalyticsService.h"
 #include "app/Types.h"
 #include "consent/DataUsageConsentConfig.h"
 #include "consent/popups/ConsentPrompt.h"
@@ -8,6 +12,8 @@
 #include "economy/inventory/HollinConfig.h"
 #include "economy/purchases/TessitConfig.h"
 #include "engine/audio/AudioSource.h"
+#include "remoteconfig/Skarn.h"
+#include "remoteconfig/services/RemoteConfigServices.h"
 
 namespace App {
 
@@ -21,6 +27,11 @@ void RegisterModuleTypes(Engine::TypeRegistry& types) {
               TarnwickGames::PrivacyPolicyPopup::PrivacyPolicyConfig,
               TarnwickGames::PrivacyPolicyPopup::PrivacyPolicyView>();
     types.Add<TarnwickGames::TessitModule::TessitConfig, TarnwickGames::TessitModule::Models::IapProduct>();
+    types.Add<TarnwickGames::VistrelModule::VistrelConfig,
+              TarnwickGames::VistrelModule::Services::Adjust::AdjustAnalyticsServiceConfig,
+              TarnwickGames::AdmostBridge::AdmostConfig, TarnwickGames::OsterlyModule::OsterlyConfig,
+              TarnwickGames::SkarnModule::SkarnConfig,
+              TarnwickGames::SkarnModule::Services::Firebase::FirebaseRemoteConfigServiceConfig>();
 }
 
 } // namespace App

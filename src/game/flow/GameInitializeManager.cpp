@@ -1,5 +1,7 @@
 #include "game/flow/GameInitializeManager.h"
 
+#include "analytics/Osterly.h"
+#include "analytics/Vistrel.h"
 #include "consent/DataUsageConsentManager.h"
 #include "consent/privacy/PrivacyPolicy.h"
 #include "core/lifecycle/ModuleConfig.h"
@@ -12,6 +14,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/platform/DebugPanel.h"
 #include "game/flow/PlayerDataManager.h"
+#include "remoteconfig/Skarn.h"
 
 #include <algorithm>
 
@@ -19,12 +22,14 @@ namespace TarnwickGames::GameUtilities::Managers {
 namespace {
 
 using Orrin::InitializationResult;
+using OsterlyModule::Osterly;
 using TarnwickGames::Utilities::LogLevel;
 using TarnwickGames::Utilities::Extensions::LogAs;
 
 /// The components that the sequencer starts, each counting one step when it reports.
 constexpr std::array StartedComponents{
-    "PlayerDataManager", "Rimsby", "Hollin", "Tessit", "Vibrator", "PrivacyPolicy", "DataUsageConsentManager"};
+    "Osterly",       "PlayerDataManager",       "Rimsby",  "Hollin", "Tessit", "Vibrator",
+    "PrivacyPolicy", "DataUsageConsentManager", "Vistrel", "Skarn"};
 
 struct Progress {
     int initializationProgress = 0;
@@ -79,8 +84,13 @@ void GameInitializeManager::OnInitialize(Orrin::SetResult setResult) {
     const auto& config = Config();
     _totalSteps = static_cast<int>(config->CustomProcesses.size() + StartedComponents.size()) + 1;
     _customProcesses = config->CustomProcesses;
-    StartRoutine(LoadingSceneRoutine());
-    StartPlayerData();
+    auto& telemetry = Osterly::Instance();
+    telemetry.Initialize();
+    telemetry.WhenReady({this, [this](InitializationResult) {
+                             CountStep();
+                             StartRoutine(LoadingSceneRoutine());
+                             StartPlayerData();
+                         }});
 }
 
 void GameInitializeManager::CountStep() {
@@ -96,9 +106,12 @@ void GameInitializeManager::RaiseProgress() {
 }
 
 void GameInitializeManager::StartPlayerData() {
+    Osterly::StartTrackingCustomProcess("PlayerDataManager");
     auto& playerData = PlayerDataManager::Instance();
     playerData.Initialize();
-    playerData.WhenReady({this, [this](InitializationResult) {
+    playerData.WhenReady({this, [this](InitializationResult result) {
+                              Osterly::StopTrackingCustomProcess("PlayerDataManager",
+                                                                 std::string(Engine::NameOf(result)), std::nullopt, -1);
                               CountStep();
                               AfterPlayerData();
                           }});
@@ -139,7 +152,22 @@ void GameInitializeManager::AfterInventory() {
 void GameInitializeManager::AfterPrivacyPolicy() {
     auto& consent = DataUsageConsent::DataUsageConsentManager::Instance();
     consent.Initialize();
-    consent.WhenReady({this, [this](InitializationResult) { CountStep(); }});
+    consent.WhenReady({this, [this](InitializationResult) {
+                           CountStep();
+                           AfterConsent();
+                       }});
+}
+
+void GameInitializeManager::AfterConsent() {
+    auto& analytics = VistrelModule::Vistrel::Instance();
+    analytics.Initialize();
+    analytics.WhenReady({this, [this](InitializationResult) { CountStep(); }});
+    auto& remoteConfig = SkarnModule::Skarn::Instance();
+    remoteConfig.Initialize();
+    remoteConfig.WhenReady({this, [this](InitializationResult) {
+                                CountStep();
+                                CheckAdIdAndOpenDebugMenu();
+                            }});
 }
 
 void GameInitializeManager::LogCustomProcesses() {
@@ -169,6 +197,7 @@ void GameInitializeManager::WhenFirstSessionDecided(
 }
 
 Engine::Routine GameInitializeManager::LoadingSceneRoutine() {
+    Osterly::StartTrackingCustomProcess("LoadingScene");
     const int sceneId = Config()->sceneId;
     _loadingSceneOperation = Engine::Scenes::LoadAsync(sceneId, Engine::LoadSceneMode::Single);
     _loadingSceneOperation->allowSceneActivation = false;
@@ -185,6 +214,7 @@ Engine::Routine GameInitializeManager::LoadingSceneRoutine() {
         progress.sceneLoadingProgress = _loadingSceneOperation->progress;
         RaiseProgress();
         if (!finished && progress.sceneLoadingProgress >= 0.9f && everyStep) {
+            Osterly::StopTrackingCustomProcess("LoadingScene", "Initialized", std::nullopt, -1);
             InitializationFinished.Raise();
             LoadGame();
             finished = true;

@@ -46,6 +46,7 @@ private:
     void AfterPlayerData();
     void AfterInventory();
     void AfterPrivacyPolicy();
+    void AfterConsent();
     void LogCustomProcesses();
     void LoadGame();
     void AddCommitToDebugger();

@@ -1,5 +1,7 @@
 #include "game/flow/Levels.h"
 
+#include "analytics/AnalyticsServices.h"
+#include "analytics/VistrelUtility.h"
 #include "core/events/Subject.h"
 #include "core/logging/Logger.h"
 #include "core/managers/PauseStateManager.h"
@@ -296,6 +298,10 @@ struct State : Engine::Receiver {
     }
 
     Models::LevelBase* currentLevel = nullptr;
+    VistrelModule::OptionalParameters levelUpExtraParameters;
+    VistrelModule::OptionalParameters levelStartExtraParameters;
+    VistrelModule::OptionalParameters levelCompleteExtraParameters;
+    VistrelModule::OptionalParameters levelFailExtraParameters;
     bool timingInitialized = false;
     Models::LevelTimeStat levelTimeStat;
     std::optional<Engine::DateTime> pauseStart;
@@ -336,13 +342,79 @@ void UnloadCurrentLevel(Engine::Action<> onUnloaded, Engine::Action<> onUnloadin
         std::move(onUnloading));
 }
 
-void LevelUp(bool /*sendEvent*/, bool autoSave) {
+namespace {
+
+using VistrelModule::IAdjustAnalyticsService;
+using VistrelModule::IFirebaseAnalyticsService;
+using VistrelModule::OptionalParameters;
+using VistrelModule::Vistrel;
+
+void SendAttributionEvent(std::uint64_t level, std::string_view eventType) {
+    if (auto* attribution = Vistrel::Service<IAdjustAnalyticsService>()) {
+        attribution->SendCustom(VistrelModule::VistrelUtility::GetLevelEventName(level, eventType), std::nullopt);
+    }
+}
+
+std::string LevelName(std::uint64_t level) {
+    return fmt::format("level{}", level);
+}
+
+} // namespace
+
+OptionalParameters& LevelUpExtraParameters() {
+    return TheState().levelUpExtraParameters;
+}
+
+OptionalParameters& LevelStartExtraParameters() {
+    return TheState().levelStartExtraParameters;
+}
+
+OptionalParameters& LevelCompleteExtraParameters() {
+    return TheState().levelCompleteExtraParameters;
+}
+
+OptionalParameters& LevelFailExtraParameters() {
+    return TheState().levelFailExtraParameters;
+}
+
+void LevelUp(bool sendEvent, bool autoSave) {
     const std::uint64_t level = Models::PlayerData::Level() + 1;
     Models::PlayerData::SetLevel(level);
     TheLogger().InfoFormat("Level is now {0}", level);
     if (autoSave) {
         Managers::PlayerDataManager::Save();
     }
+    if (sendEvent) {
+        SendAttributionEvent(level, "up");
+        if (auto* analytics = Vistrel::Service<IFirebaseAnalyticsService>()) {
+            analytics->SendLevelUp(static_cast<std::int64_t>(level), LevelUpExtraParameters());
+        }
+    }
+    LevelUpExtraParameters().reset();
+}
+
+void SendLevelStartEvents(std::uint64_t level) {
+    SendAttributionEvent(level, "start");
+    if (auto* analytics = Vistrel::Service<IFirebaseAnalyticsService>()) {
+        analytics->SendLevelStart(LevelName(level), LevelStartExtraParameters());
+    }
+    LevelStartExtraParameters().reset();
+}
+
+void SendLevelCompleteEvents(std::uint64_t level) {
+    SendAttributionEvent(level, "complete");
+    if (auto* analytics = Vistrel::Service<IFirebaseAnalyticsService>()) {
+        analytics->SendLevelEnd(LevelName(level), true, LevelCompleteExtraParameters());
+    }
+    LevelCompleteExtraParameters().reset();
+}
+
+void SendLevelFailEvents(std::uint64_t level) {
+    SendAttributionEvent(level, "fail");
+    if (auto* analytics = Vistrel::Service<IFirebaseAnalyticsService>()) {
+        analytics->SendLevelEnd(LevelName(level), false, LevelFailExtraParameters());
+    }
+    LevelFailExtraParameters().reset();
 }
 
 void StartLevelTimer() {

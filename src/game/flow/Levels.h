@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analytics/AnalyticsValue.h"
 #include "engine/assets/Fields.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Event.h"
@@ -159,8 +160,20 @@ Models::LevelBase* CurrentLevel();
 void LoadLevel(Models::LevelBase& levelBase, Engine::Action<> onLoaded, Engine::Action<> onLoading);
 void UnloadCurrentLevel(Engine::Action<> onUnloaded, Engine::Action<> onUnloading);
 
-/// Raises the player's level by one; writes the player data at once with `autoSave`.
+/// Raises the player's level by one; writes the player data at once with `autoSave`, and sends the "up" events of
+/// the new level with `sendEvent`.
 void LevelUp(bool sendEvent, bool autoSave);
+
+/// The extra parameters of the next app-analytics level event of each kind; each send clears its own.
+VistrelModule::OptionalParameters& LevelUpExtraParameters();
+VistrelModule::OptionalParameters& LevelStartExtraParameters();
+VistrelModule::OptionalParameters& LevelCompleteExtraParameters();
+VistrelModule::OptionalParameters& LevelFailExtraParameters();
+
+/// The attribution event and the app-analytics event of a level's start, win or loss.
+void SendLevelStartEvents(std::uint64_t level);
+void SendLevelCompleteEvents(std::uint64_t level);
+void SendLevelFailEvents(std::uint64_t level);
 
 void StartLevelTimer();
 /// The seconds played since the start, pauses left out; 0 when the timer was not started.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+namespace Sdk {
+
+/// A social-platform SDK. The completion of Init may come on any thread.
+class ISocialSdk {
+public:
+    virtual ~ISocialSdk() = default;
+
+    virtual bool IsInitialized() const = 0;
+    virtual void Init(std::function<void()> onInitialized) = 0;
+    virtual void ActivateApp() = 0;
+    virtual void SetAdvertiserTrackingEnabled(bool enabled) = 0;
+};
+
+} // namespace Sdk
