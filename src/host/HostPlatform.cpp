@@ -3,6 +3,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "host/CurlHttpClient.h"
+#include "standins/analytics/AnalyticsStandIns.h"
 
 #include <cstdlib>
 #include <random>
@@ -33,6 +34,11 @@ Engine::Platform MakePlatform(const Options& options, const std::string& assets,
     platform.seed = std::random_device{}();
     platform.Provide<Engine::IClock>(std::make_shared<Engine::SystemClock>());
     platform.Provide<Engine::ILogSink>(log);
+    // The outside SDKs of this build are the local stand-ins: they keep what they would send in the data folder.
+    platform.Provide<Sdk::IAppSuite>(std::make_shared<StandIns::AppSuiteStandIn>(data));
+    platform.Provide<Sdk::IAttributionSdk>(std::make_shared<StandIns::AttributionStandIn>(data));
+    platform.Provide<Sdk::IMediationAnalyticsSdk>(std::make_shared<StandIns::MediationAnalyticsStandIn>(data));
+    platform.Provide<Sdk::ISocialSdk>(std::make_shared<StandIns::SocialStandIn>());
     if (options.offline) {
         auto offline = std::make_shared<Engine::FixedReachability>();
         offline->value = Engine::NetworkReachability::NotReachable;
