@@ -1,0 +1,236 @@
+#include "ui/screens/InGameUI.h"
+
+#include "game/flow/PlayerDataManager.h"
+#include "ui/screens/UIManager.h"
+
+#include <fmt/format.h>
+
+namespace Game::UI::Models {
+
+using TarnwickGames::GameUtilities::Models::PlayerData::Level;
+
+void InGameUIModel::Initialize() {
+    Set("Level", Level());
+    Set("Bullet", std::to_string(Config()->totalBulletCount));
+    Set("Enemy", 0);
+    Set("Health", 1.0f);
+}
+
+} // namespace Game::UI::Models
+
+namespace Game::UI::Views {
+
+using TarnwickGames::PellamCore::Boxed;
+
+void InGameUIView::Describe(Engine::Fields& fields) {
+    EmptyView::Describe(fields);
+    fields.Add("_levelText", _levelText);
+    fields.Add("_bulletText", _bulletText);
+    fields.Add("_enemyText", _enemyText);
+    fields.Add("_helathBar", _helathBar);
+    fields.Add("_shotButtonRect", _shotButtonRect);
+    fields.Add("SettingsButton", SettingsButton);
+    fields.Add("ShotButton", ShotButton);
+    fields.Add("StageInfo", StageInfo);
+    fields.Add("StageInfoTitle", StageInfoTitle);
+    fields.Add("StageInfoText", StageInfoText);
+}
+
+void InGameUIView::AddHandlers() {
+    Model()->Subscribe("Level", {this, &InGameUIView::OnLevelChanged});
+    Model()->Subscribe("Bullet", {this, &InGameUIView::OnBulletCountChanged});
+    Model()->Subscribe("Enemy", {this, &InGameUIView::OnEnemyCountChanged});
+    Model()->Subscribe("Health", {this, &InGameUIView::OnPlayerHealthChanged});
+}
+
+void InGameUIView::RemoveHandlers() {
+    Model()->Unsubscribe("Level", {this, &InGameUIView::OnLevelChanged});
+    Model()->Unsubscribe("Bullet", {this, &InGameUIView::OnBulletCountChanged});
+    Model()->Unsubscribe("Enemy", {this, &InGameUIView::OnEnemyCountChanged});
+    Model()->Unsubscribe("Health", {this, &InGameUIView::OnPlayerHealthChanged});
+}
+
+void InGameUIView::OnLevelChanged(bool, const Boxed& value) {
+    SetText(_levelText.Get(), fmt::format("LEVEL {}", value.ToString()));
+}
+
+void InGameUIView::OnBulletCountChanged(bool, const Boxed& value) {
+    SetText(_bulletText.Get(), value.ToString());
+}
+
+void InGameUIView::OnEnemyCountChanged(bool, const Boxed& value) {
+    SetText(_enemyText.Get(), value.ToString());
+}
+
+void InGameUIView::OnPlayerHealthChanged(bool, const Boxed& value) {
+    if (Engine::Image* bar = _helathBar.Get(); bar && value.Is<float>()) {
+        bar->SetFillAmount(value.As<float>());
+    }
+}
+
+} // namespace Game::UI::Views
+
+namespace Game::UI::Controllers {
+
+using Managers::UIManager;
+using TarnwickGames::GameUtilities::Models::PlayerData::Level;
+
+void InGameUIController::Open() {
+    ActivateOwner();
+    Base::Open();
+}
+
+void InGameUIController::AddHandlers() {
+    // The level manager's LevelLoaded, the game manager's GameStart and GameOver, the camera manager's free look
+    // and the stages' banner event are subscribed here once those systems are part of the game.
+    View().SettingsButton->OnClick().Subscribe({this, &InGameUIController::SettingsButtonClicked});
+    View().OnOpenBegin().Subscribe({this, &InGameUIController::OnOpenBegin});
+    View().OnCloseEnd().Subscribe({this, &InGameUIController::OnCloseEnd});
+}
+
+void InGameUIController::OnLevelLoaded() {
+    Model()->Set("Level", Level());
+}
+
+void InGameUIController::UpdateBulletCount(bool init, int value) {
+    Model()->Set("Bullet", value);
+    if (!init) {
+        if (UIManager* hub = UIManager::Instance()) {
+            hub->CloseTutorialUI();
+        }
+    }
+}
+
+void InGameUIController::UpdateEnemyCount(bool, int value) {
+    Model()->Set("Enemy", value);
+}
+
+void InGameUIController::UpdatePlayerHealth(bool, int value) {
+    const auto& config = Config();
+    // A step of zero or less would divide by zero: every value then moves the bar.
+    if (config->playerHealthMod > 0 && value % config->playerHealthMod != 0) {
+        return;
+    }
+    const float full = config->playerHealth > 0 ? static_cast<float>(config->playerHealth) : 1.0f;
+    Model()->Set("Health", static_cast<float>(value) / full);
+}
+
+void InGameUIController::ActivateStageText(StageType stageType) {
+    Views::InGameUIView& view = View();
+    SetShown(view.StageInfo.Get(), true);
+    switch (stageType) {
+    case StageType::ProtectTheFlag:
+        SetText(view.StageInfoTitle.Get(), "PROTECT THE FLAG");
+        SetText(view.StageInfoText.Get(), "ELIMINATE THE ENEMY");
+        break;
+    case StageType::DefendYourBase:
+        SetText(view.StageInfoTitle.Get(), "DEFEND YOUR BASE");
+        SetText(view.StageInfoText.Get(), "YOU'RE THE LAST MAN STANDING");
+        break;
+    default:
+        SetShown(view.StageInfo.Get(), false);
+        break;
+    }
+}
+
+void InGameUIController::OnFreeLookCameraActive() {
+    SetAlpha(View().ShotButton.Get(), 1);
+}
+
+void InGameUIController::SettingsButtonClicked() {
+    PlayClick();
+    if (UIManager* hub = UIManager::Instance()) {
+        hub->OpenInGameSettingsMenu();
+    }
+}
+
+} // namespace Game::UI::Controllers
+
+namespace Game::UI::Behaviours {
+
+void PlayerShotEffect::Describe(Engine::Fields& fields) {
+    fields.Add("shot1", shot1);
+    fields.Add("shot2", shot2);
+    fields.Add("redBorderToAnimate", redBorderToAnimate);
+}
+
+void PlayerShotEffect::GameStarted() {
+    ResetAllImages();
+    canShowRedAlert = true;
+}
+
+void PlayerShotEffect::GameEnded(bool) {
+    ResetAllImages();
+    canShowRedAlert = false;
+}
+
+void PlayerShotEffect::MainMenuOpened() {
+    canShowRedAlert = false;
+}
+
+Engine::Tween PlayerShotEffect::Fade(Engine::Image& image, float alpha, float duration) const {
+    const Engine::Handle<Engine::Image> target(image);
+    return Engine::Tweens::Fade(
+        image, [target] { return target->GetColor(); }, [target](const Engine::Color& c) { target->SetColor(c); },
+        alpha, duration);
+}
+
+void PlayerShotEffect::ResetAllImages() {
+    for (const auto& image : {shot1, shot2, redBorderToAnimate}) {
+        if (image) {
+            Fade(*image, 0, 0.01f);
+        }
+    }
+}
+
+void PlayerShotEffect::EnemyShooting() {
+    // The player's state (only while shooting) is read here once the player is part of the game.
+    if (!canShowRedAlert) {
+        return;
+    }
+    if (redBorderToAnimate) {
+        Engine::Tweens::MakeSequence()
+            .Append(Fade(*redBorderToAnimate, 0.7f, 0.3f))
+            .Append(Fade(*redBorderToAnimate, 0, 0.7f));
+    }
+    switch (shotState) {
+    case ShotState::None:
+        shotState = ShotState::Shot1Active;
+        ShowShot1();
+        break;
+    case ShotState::Shot1Active:
+        shotState = ShotState::Shot2Active;
+        ShowShot2();
+        break;
+    case ShotState::Shot2Active:
+        break;
+    }
+}
+
+void PlayerShotEffect::ShowShot1() {
+    if (!shot1) {
+        shotState = ShotState::None;
+        return;
+    }
+    Engine::Tweens::MakeSequence()
+        .Append(Fade(*shot1, 0.7f, 0.2f))
+        .Append(Fade(*shot1, 0, 0.8f))
+        .AppendCallback({this, [this] { shotState = ShotState::None; }});
+}
+
+void PlayerShotEffect::ShowShot2() {
+    if (!shot2) {
+        shotState = ShotState::Shot1Active;
+        ShowShot1();
+        return;
+    }
+    Engine::Tweens::MakeSequence()
+        .Append(Fade(*shot2, 0.7f, 0.2f))
+        .Append(Fade(*shot2, 0, 0.3f))
+        .AppendCallback({this, [this] {
+                             shotState = ShotState::Shot1Active;
+                             ShowShot1();
+                         }});
+}
+
+} // namespace Game::UI::Behaviours

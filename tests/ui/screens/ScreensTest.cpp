@@ -1,0 +1,356 @@
+#include "economy/inventory/Hollin.h"
+#include "engagement/audio/Rimsby.h"
+#include "engagement/haptics/Vibrator.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Touchscreen.h"
+#include "engine/render/DrawList.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/Scenes.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Raster.h"
+#include "game/flow/PlayerDataManager.h"
+#include "game/flow/ServiceManagers.h"
+#include "support/RuntimeTest.h"
+#include "ui/framework/Pellam.h"
+#include "ui/screens/InGameBonus.h"
+#include "ui/screens/InGameUI.h"
+#include "ui/screens/LosePopup.h"
+#include "ui/screens/MainMenu.h"
+#include "ui/screens/Pages.h"
+#include "ui/screens/SettingsMenus.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/WinPopup.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+namespace Tests {
+namespace {
+
+using namespace Game::UI::Controllers;
+using Game::Managers::UIManager;
+using TarnwickGames::GameUtilities::Managers::PlayerDataManager;
+using TarnwickGames::HollinModule::Hollin;
+using TarnwickGames::PellamCore::Pellam;
+namespace PlayerData = TarnwickGames::GameUtilities::Models::PlayerData;
+
+/// The shipped game scene, its modules started, at a phone's size.
+struct Screens : RuntimeTest {
+    Screens() { SetAsset("Config/ProjectSettings.json", R"({"scenes": ["Scenes/Game"]})"); }
+
+    void Launch(Vec2 size = {1080, 1920}) {
+        Start();
+        Screen::Instance().size = size;
+        PlayerDataManager::Instance().Initialize();
+        Hollin::Instance().Initialize();
+        TarnwickGames::RimsbyModule::Rimsby::Instance().Initialize();
+        ASSERT_TRUE(RunUntil([] {
+            return PlayerDataManager::Instance().IsReady() && Hollin::Instance().Ready() &&
+                   TarnwickGames::RimsbyModule::Rimsby::Instance().Ready();
+        }));
+        // As after the splash screen: the game scene comes once the player data is ready.
+        Scenes::LoadFirst();
+        Frames(2);
+        hub = UIManager::Instance();
+        ASSERT_NE(hub, nullptr);
+    }
+
+    void Tap(const Engine::SceneObject& object) {
+        const auto* rect = object.GetComponent<RectTransform>();
+        ASSERT_NE(rect, nullptr) << object.Name();
+        const auto corners = rect->ScreenCorners();
+        const Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+        Touchscreen::Instance().Report(0, centre, true);
+        Frames();
+        Touchscreen::Instance().Report(0, centre, false);
+        Frames();
+    }
+    template <class T>
+    void Tap(const Handle<T>& part) {
+        ASSERT_TRUE(part);
+        Tap(part->Owner());
+    }
+
+    /// Writes what is drawn to a PNG in the folder that VANTARI_SCREENSHOTS names, when it is set.
+    static void Shoot(const std::string& name) {
+        const char* folder = std::getenv("VANTARI_SCREENSHOTS");
+        if (!folder) {
+            return;
+        }
+        const Vec2 size = Screen::Instance().size;
+        Raster raster(static_cast<int>(size.x), static_cast<int>(size.y));
+        raster.Draw(DrawList::Current().quads);
+        raster.SavePng(fmt::format("{}/{}.png", folder, name));
+    }
+
+    UIManager* hub = nullptr;
+};
+
+TEST_F(Screens, TheHubMountsAllSeventeenScreensAndTheMenuOpensOnTheMap) {
+    Launch();
+    const std::vector<Engine::Component*> screens{hub->CoinController(),
+                                                  hub->InGameUIController(),
+                                                  hub->WinController(),
+                                                  hub->LoseController(),
+                                                  hub->MainMenuController(),
+                                                  hub->LootBoxClaimController(),
+                                                  hub->LootBoxClaimedController(),
+                                                  hub->InGameSettingsMenuController(),
+                                                  hub->SettingsMenuController(),
+                                                  hub->InGameBonusController(),
+                                                  hub->TutorialController(),
+                                                  hub->ShopController(),
+                                                  hub->MissionController(),
+                                                  hub->MapController(),
+                                                  hub->InventoryController(),
+                                                  hub->TeamLeaderController(),
+                                                  hub->DailyRewardController()};
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        EXPECT_NE(screens[i], nullptr) << "screen " << i;
+    }
+    EXPECT_EQ(Pellam::Instance()->FindAll<TarnwickGames::PellamCore::Controller<>>().size(), 17u);
+    EXPECT_THAT(log->Errors(), testing::Not(testing::Contains(testing::HasSubstr("cannot not be"))));
+
+    EXPECT_TRUE(hub->MainMenuController()->View().IsOpen());
+    EXPECT_TRUE(hub->MapController()->View().IsOpen());
+    EXPECT_TRUE(hub->CoinController()->View().IsOpen());
+    EXPECT_TRUE(hub->InGameUIController()->View().IsOpen()) << "open, inside the hidden overlay";
+    EXPECT_FALSE(hub->OverlayContainer()->ActiveSelf());
+    EXPECT_EQ(hub->MapController()->MapStones().size(), 10u);
+    Shoot("map");
+
+    Tap(hub->MainMenuController()->View().MissionButton);
+    EXPECT_TRUE(hub->MissionController()->View().IsOpen());
+    EXPECT_FALSE(hub->MapController()->View().IsOpen()) << "one page at a time";
+    EXPECT_FALSE(hub->MainMenuController()->View().SettingsButton->Owner().ActiveSelf());
+    Shoot("missions");
+    Tap(hub->MainMenuController()->View().MapButton);
+    EXPECT_TRUE(hub->MapController()->View().IsOpen());
+}
+
+TEST_F(Screens, TheMapLaysOutThePlayersPageOfLevels) {
+    Launch();
+    PlayerData::SetLevel(14);
+    hub->OpenMapPage();
+    Frames();
+    for (const auto& stone : hub->MapController()->MapStones()) {
+        auto& view = stone->View();
+        const std::uint64_t n = view.Number();
+        EXPECT_EQ(view.DoneImage->ActiveSelf(), n < 14) << n;
+        EXPECT_EQ(view.greenPath->ActiveSelf(), n <= 14) << n;
+        EXPECT_EQ(view.LevelText->GetText(), n == 14 ? "" : std::to_string(n));
+    }
+    EXPECT_EQ(hub->MapController()->MapStones().front()->View().Number(), 11u);
+    EXPECT_EQ(hub->MapController()->View().LevelText->GetText(), "14");
+    Run(1.5);
+    Shoot("map-14");
+}
+
+TEST_F(Screens, TheHudShowsBulletsAndHealthAndFollowsThem) {
+    Launch();
+    InGameUIController& hud = *hub->InGameUIController();
+    hub->OpenTutorial();
+    hud.UpdateBulletCount(true, 80);
+    hud.UpdateEnemyCount(true, 5);
+    hud.UpdatePlayerHealth(true, 100);
+    EXPECT_EQ(hud.View().BulletText()->GetText(), "80");
+    EXPECT_EQ(hud.View().EnemyText()->GetText(), "5");
+    EXPECT_FLOAT_EQ(hud.View().HealthBar()->FillAmount(), 1);
+    EXPECT_TRUE(hub->TutorialController()->View().IsOpen()) << "the first value is no shot";
+
+    hud.UpdateBulletCount(false, 79);
+    hud.UpdatePlayerHealth(false, 99);
+    EXPECT_EQ(hud.View().BulletText()->GetText(), "79");
+    EXPECT_FLOAT_EQ(hud.View().HealthBar()->FillAmount(), 1) << "odd health leaves the bar";
+    hud.UpdatePlayerHealth(false, 98);
+    EXPECT_FLOAT_EQ(hud.View().HealthBar()->FillAmount(), 0.98f);
+    EXPECT_FALSE(hub->TutorialController()->View().IsOpen()) << "the first shot closes the tutorial";
+
+    const std::vector<std::tuple<Game::StageType, bool, std::string>> banners{
+        {Game::StageType::Standard, false, ""},
+        {Game::StageType::ProtectTheFlag, true, "PROTECT THE FLAG"},
+        {Game::StageType::DefendYourBase, true, "DEFEND YOUR BASE"}};
+    for (const auto& [type, shown, title] : banners) {
+        hud.ActivateStageText(type);
+        EXPECT_EQ(hud.View().StageInfo->ActiveSelf(), shown);
+        if (shown) {
+            EXPECT_EQ(hud.View().StageInfoTitle->GetText(), title);
+        }
+    }
+    hub->SetLevelLoadingObjectActive(true);
+    hub->OnMainMenuClosed();
+    Run(1.1);
+    EXPECT_TRUE(hub->OverlayContainer()->ActiveSelf()) << "the level starts after the loading screen";
+    Shoot("hud");
+}
+
+TEST_F(Screens, TheLoadingScreenStaysUpForASecond) {
+    Launch();
+    int started = 0;
+    hub->MainMenuPopupClosed.Subscribe([&started] { ++started; });
+    hub->SetLevelLoadingObjectActive(true);
+    EXPECT_TRUE(hub->LevelLoadingObject()->ActiveSelf());
+    Run(0.3);
+    hub->OnMainMenuClosed();
+    Run(0.5);
+    EXPECT_EQ(started, 0);
+    Run(0.3);
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(hub->LevelLoadingObject()->ActiveSelf());
+}
+
+TEST_F(Screens, TheWinPopupCountsTheEarnedCoinsAndAClaimPaysThemMultiplied) {
+    Launch();
+    const auto& config = *Game::UI::Config();
+    EXPECT_EQ(WinController::EarnedCoins(config, 2, 1, 1, 75), 1600);
+    EXPECT_EQ(WinController::EarnedCoins(config, 0, 0, 0, 59), 1100);
+    using Game::UI::Behaviours::RewardMultiplierBehaviour;
+    for (const auto& [x, multiplier] : std::vector<std::pair<float, int>>{
+             {0, 5}, {-49, 5}, {50, 4}, {144, 4}, {-145, 3}, {274, 3}, {275, 2}, {NAN, 2}}) {
+        EXPECT_EQ(RewardMultiplierBehaviour::MultiplierAt(x), multiplier) << x;
+    }
+
+    PlayerData::SetLevel(5); // level 4 was won: the multiplier bar shows
+    const int before = Hollin::GetOwnedQuantity("coin");
+    WinController& win = *hub->WinController();
+    hub->OnGameOver(true);
+    Run(0.6);
+    EXPECT_TRUE(win.View().IsOpen());
+    const int earned = win.EarnedCoin();
+    EXPECT_EQ(earned, config.levelCompleteReward + config.accuracyBonus * (100 / config.accuracyStep));
+    EXPECT_NE(win.View().EarnedCoinText()->GetText(),
+              TarnwickGames::Utilities::NumberAnimator::DefaultFormatter(earned))
+        << "the count is still running";
+    Run(0.8);
+    EXPECT_EQ(win.View().EarnedCoinText()->GetText(),
+              TarnwickGames::Utilities::NumberAnimator::DefaultFormatter(earned));
+    EXPECT_TRUE(win.View().NextLevelButton->Interactable());
+    EXPECT_TRUE(win.View().buttonRewardMultiplierPart->ActiveSelf());
+    Shoot("win");
+
+    const int multiplier = win.Multiplier();
+    EXPECT_GE(multiplier, 2);
+    Tap(win.View().ClaimButton);
+    win.RewardedClaimSucceeded();
+    EXPECT_EQ(Hollin::GetOwnedQuantity("coin"), before + multiplier * earned);
+    int closed = 0;
+    hub->GameOverPopupClosed.Subscribe([&closed] { ++closed; });
+    Run(1.5);
+    EXPECT_FALSE(win.View().IsOpen());
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(hub->MainMenuController()->View().IsOpen());
+}
+
+TEST_F(Screens, TheLosePopupStopsTheClockAndOffersRetryAndHome) {
+    Launch();
+    LoseController& lose = *hub->LoseController();
+    int closed = 0;
+    hub->GameOverPopupClosed.Subscribe([&closed] { ++closed; });
+    for (const bool retry : {true, false}) {
+        hub->MainMenuController()->Close();
+        hub->OnGameOver(false);
+        EXPECT_TRUE(lose.View().IsOpening()) << "no wait before the lose popup";
+        lose.ShowReason(Game::Behaviours::LevelState::BulletsOver);
+        EXPECT_EQ(lose.View().ReasonText->GetText(), "OUT OF AMMO");
+        EXPECT_TRUE(lose.View().ImageOutOfAmmo->ActiveSelf());
+        EXPECT_EQ(lose.View().ExtraBulletText->GetText(), "+20");
+        if (retry) {
+            Run(0.6);
+            Tap(lose.View().ReplayButton);
+        } else {
+            Run(2.6);
+            EXPECT_FLOAT_EQ(Time::TimeScale(), 0) << "the clock stops 1.5 s after the popup began to open";
+            Shoot("lose");
+            Tap(lose.View().LoseItButton);
+        }
+        Run(0.7);
+        EXPECT_FALSE(lose.View().IsOpen());
+        EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+        EXPECT_TRUE(hub->MainMenuController()->View().IsOpen()) << "home";
+    }
+    EXPECT_EQ(closed, 2);
+    for (const auto& [reason, text] : std::vector<std::pair<Game::Behaviours::LevelState, std::string>>{
+             {Game::Behaviours::LevelState::PlayerHit, "ELIMINATED"},
+             {Game::Behaviours::LevelState::TeammateHit, "FRIENDLY FIRE"},
+             {Game::Behaviours::LevelState::FlagCaptured, "FLAG CAPTURED"}}) {
+        lose.ShowReason(reason);
+        EXPECT_EQ(lose.View().ReasonText->GetText(), text);
+    }
+}
+
+TEST_F(Screens, EveryPopupHasAWayOut) {
+    Launch();
+    const auto exits = [this](const Engine::SceneObject& button, auto& view) {
+        Run(2.5);
+        ASSERT_TRUE(view.IsOpen());
+        Tap(button);
+        Run(1.5);
+        EXPECT_FALSE(view.IsOpen()) << button.Name();
+    };
+    hub->OpenSettingsMenu();
+    exits(hub->SettingsMenuController()->View().CloseButton->Owner(), hub->SettingsMenuController()->View());
+    hub->OpenInGameSettingsMenu();
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
+    exits(hub->InGameSettingsMenuController()->View().ContinueButton->Owner(),
+          hub->InGameSettingsMenuController()->View());
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+    hub->CloseAllMenuPages(false); // as while a level is played
+    hub->OpenLootBoxClaim();
+    exits(*hub->LootBoxClaimController()->Owner().FindDescendant("ContinueButton"),
+          hub->LootBoxClaimController()->View());
+    hub->CloseAllMenuPages(false); // the claim panel's end opened the menu again
+    hub->OpenLootBoxClaimed();
+    exits(*hub->LootBoxClaimedController()->Owner().FindDescendant("ContinueButton"),
+          hub->LootBoxClaimedController()->View());
+    hub->OnGameOver(true);
+    exits(hub->WinController()->View().NextLevelButton->Owner(), hub->WinController()->View());
+}
+
+TEST_F(Screens, SettingsToggleVibrationAndSound) {
+    Launch();
+    hub->OpenSettingsMenu();
+    Run(0.6);
+    Shoot("settings");
+    auto& switches = hub->SettingsMenuController()->View().switches;
+    const bool vibration = PlayerData::Vibration();
+    for (const bool on : {!vibration, vibration}) {
+        Tap(switches.VibrationButton);
+        EXPECT_EQ(PlayerData::Vibration(), on);
+        EXPECT_EQ(TarnwickGames::VibrationModule::Vibrator::Enabled(), on);
+        EXPECT_EQ(switches.VibrationCancelImage->ActiveSelf(), !on);
+    }
+    // The cancel images follow the sound manager's switches whatever they read.
+    for (int press = 0; press < 2; ++press) {
+        Tap(switches.SoundButton);
+        EXPECT_EQ(switches.SoundCancelImage->ActiveSelf(), Game::Managers::SoundManager::IsSfxMute());
+        Tap(switches.GamePlayMusicButton);
+        EXPECT_EQ(switches.GamePlayMusicCancelImage->ActiveSelf(), Game::Managers::SoundManager::IsMusicMute());
+    }
+    EXPECT_FALSE(hub->SettingsMenuController()->View().GDRPButton->ActiveSelf()) << "no consent service";
+}
+
+TEST_F(Screens, ButtonsStayOnScreenAtOtherPortraitSizes) {
+    for (const Vec2& size : {Vec2{1080, 2340}, Vec2{1536, 2048}, Vec2{720, 1280}}) {
+        Launch(size);
+        hub->OpenSettingsMenu();
+        Run(0.6);
+        Shoot(fmt::format("settings-{}x{}", size.x, size.y));
+        hub->SettingsMenuController()->Close();
+        hub->OnGameOver(false);
+        Run(2.6);
+        Shoot(fmt::format("lose-{}x{}", size.x, size.y));
+        for (const Button* button : Scenes::FindComponents<Button>()) {
+            if (!button->Owner().ActiveInHierarchy()) {
+                continue;
+            }
+            for (const Vec2& corner : button->Owner().GetComponent<RectTransform>()->ScreenCorners()) {
+                EXPECT_TRUE(corner.x >= -1 && corner.y >= -1 && corner.x <= size.x + 1 && corner.y <= size.y + 1)
+                    << button->Owner().Path() << " at " << size.x << "x" << size.y;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace Tests
