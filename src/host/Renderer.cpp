@@ -408,11 +408,14 @@ void Renderer::DrawQuads(const std::vector<Engine::DrawQuad>& quads, glm::ivec2 
         const Engine::DrawQuad& quad = quads[start];
         const GpuTexture* texture = quad.texture ? _resources.Find(quad.texture) : nullptr;
         if (!quad.texture || texture) {
-            const Vec4 clip = glm::clamp(quad.clip, Vec4(-1e6f), Vec4(1e6f));
-            const auto left = static_cast<GLint>(std::floor(std::max(clip.x, 0.f)));
-            const auto bottom = static_cast<GLint>(std::floor(std::max(clip.y, 0.f)));
-            const auto right = static_cast<GLint>(std::ceil(std::min(clip.x + clip.z, static_cast<float>(size.x))));
-            const auto top = static_cast<GLint>(std::ceil(std::min(clip.y + clip.w, static_cast<float>(size.y))));
+            // The edges are clamped to the screen, not the size: an unbounded clip starts far left and is wide.
+            const Vec4& clip = quad.clip;
+            const auto left = static_cast<GLint>(std::floor(std::clamp(clip.x, 0.f, static_cast<float>(size.x))));
+            const auto bottom = static_cast<GLint>(std::floor(std::clamp(clip.y, 0.f, static_cast<float>(size.y))));
+            const auto right =
+                static_cast<GLint>(std::ceil(std::clamp(clip.x + clip.z, 0.f, static_cast<float>(size.x))));
+            const auto top =
+                static_cast<GLint>(std::ceil(std::clamp(clip.y + clip.w, 0.f, static_cast<float>(size.y))));
             if (right > left && top > bottom) {
                 glScissor(left, bottom, right - left, top - bottom);
                 _quad.Set("uMode", texture ? (texture->coverage ? 2 : 1) : 0);

@@ -154,7 +154,7 @@ uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vUv = aUv;
+    vUv = vec2(aUv.x, 1.0 - aUv.y); // quads count v from the bottom row; textures are uploaded top row first
     vColor = aColor;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }

@@ -64,7 +64,7 @@ struct DrawView {
 /// A corner of a quad of the user interface: a point of the screen in pixels from the bottom left.
 struct UiVertex {
     Vec2 position;
-    Vec2 uv;
+    Vec2 uv; ///< v = 0 is the bottom row of the texture: the last of its rows of pixels.
     Color color;
 };
 
