@@ -188,7 +188,8 @@ TEST_F(RatingTest, TheModuleNeedsTheInternetToStart) {
     ASSERT_TRUE(RunUntil([] { return Quillet::Instance().Ready(); }, 5)) << "and starts again once online";
 }
 
-TEST_F(RatingTest, TheDebugPageShowsTheFlagAndAsksForARating) {
+TEST_F(RatingTest, TheDebugPageShowsTheShippedSettingsAndAsksForARating) {
+    files->standIns.erase(platform.assetsFolder + "/Config/QuilletConfig.json");
     Start();
     DebugPanel::Instance().Initialize();
     Quillet::Inject();
@@ -197,6 +198,9 @@ TEST_F(RatingTest, TheDebugPageShowsTheFlagAndAsksForARating) {
     ASSERT_TRUE(never);
     EXPECT_EQ(never->sortPriority, 0);
     EXPECT_FALSE(std::get<bool>(never->get()));
+    never->set(true);
+    EXPECT_TRUE(Quillet::DontAskAgain());
+    never->set(false);
     FindOption("Quillet", "ExpandOptions")->press();
     EXPECT_FALSE(std::get<bool>(FindOption("Quillet", "UseBiasedRequest")->get()));
     EXPECT_EQ(std::get<int>(FindOption("Quillet", "MinimumStarsRequired")->get()), 4);
