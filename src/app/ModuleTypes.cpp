@@ -11,6 +11,8 @@
 #include "core/managers/DateTimeUtility.h"
 #include "economy/inventory/HollinConfig.h"
 #include "economy/purchases/TessitConfig.h"
+#include "engagement/rating/Quillet.h"
+#include "engagement/rating/RatingPrompt.h"
 #include "engine/audio/AudioSource.h"
 #include "remoteconfig/Skarn.h"
 #include "remoteconfig/services/RemoteConfigServices.h"
@@ -32,6 +34,10 @@ void RegisterModuleTypes(Engine::TypeRegistry& types) {
               TarnwickGames::AdmostBridge::AdmostConfig, TarnwickGames::OsterlyModule::OsterlyConfig,
               TarnwickGames::SkarnModule::SkarnConfig,
               TarnwickGames::SkarnModule::Services::Firebase::FirebaseRemoteConfigServiceConfig>();
+    types.Add<TarnwickGames::QuilletModule::QuilletConfig, TarnwickGames::QuilletModule::Views::RatingPromptBase,
+              TarnwickGames::QuilletModule::Views::SimpleRatingPrompt,
+              TarnwickGames::QuilletModule::Views::StarredRatingPrompt,
+              TarnwickGames::QuilletModule::Views::StarRatingButton>();
 }
 
 } // namespace App

@@ -11,6 +11,7 @@
 #include "economy/purchases/Tessit.h"
 #include "engagement/audio/Rimsby.h"
 #include "engagement/haptics/Vibrator.h"
+#include "engagement/rating/Quillet.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/DebugPanel.h"
 #include "game/flow/PlayerDataManager.h"
@@ -28,7 +29,7 @@ using TarnwickGames::Utilities::Extensions::LogAs;
 
 /// The components that the sequencer starts, each counting one step when it reports.
 constexpr std::array StartedComponents{
-    "Osterly",       "PlayerDataManager",       "Rimsby",  "Hollin", "Tessit", "Vibrator",
+    "Osterly",       "PlayerDataManager",       "Rimsby",  "Hollin", "Tessit", "Quillet", "Vibrator",
     "PrivacyPolicy", "DataUsageConsentManager", "Vistrel", "Skarn"};
 
 struct Progress {
@@ -128,6 +129,9 @@ void GameInitializeManager::AfterPlayerData() {
                              CountStep();
                              AfterInventory();
                          }});
+    auto& rating = QuilletModule::Quillet::Instance();
+    rating.Initialize();
+    rating.WhenReady(countStep);
     auto& haptics = VibrationModule::Vibrator::Instance();
     haptics.Initialize();
     haptics.WhenReady(countStep);

@@ -1,0 +1,7 @@
+#include "sdk/review/InAppReview.h"
+
+namespace Sdk {
+
+IInAppReview::~IInAppReview() = default;
+
+} // namespace Sdk
