@@ -1,5 +1,6 @@
 #include "ui/screens/UIManager.h"
 
+#include "engagement/rating/Quillet.h"
 #include "engine/runtime/Time.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelBehaviour.h"
@@ -199,8 +200,11 @@ void UIManager::OnLevelLoaded() {
 
 void UIManager::OnGameOver(bool win) {
     _win = win;
-    // The store-rating prompt is asked first at its configured level once it is part of the game; its answer
-    // comes back through NativeRateDone.
+    const auto rateUsLevel = static_cast<std::uint64_t>(std::max(UI::Config()->OpenRateUsLevel, 0)) + 1;
+    if (TarnwickGames::GameUtilities::Models::PlayerData::Level() == rateUsLevel) {
+        OpenRateUs();
+        return;
+    }
     OpenLevelEndPopup();
 }
 
@@ -392,7 +396,7 @@ void UIManager::GameEndPopupClosed(bool) {
 }
 
 void UIManager::OpenRateUs() {
-    // The store-rating request goes out here once the rating prompt is part of the game.
+    TarnwickGames::QuilletModule::Quillet::RequestJudgement({this, &UIManager::NativeRateDone});
 }
 
 void UIManager::RateUsControllerClosed(int) {
