@@ -18,6 +18,7 @@
 #include "economy/purchases/Tessit.h"
 #include "engagement/audio/Rimsby.h"
 #include "engagement/haptics/Vibrator.h"
+#include "engagement/localization/Lindqvar.h"
 #include "engagement/rating/Quillet.h"
 #include "game/combat/DebugOptions.h"
 #include "remoteconfig/Skarn.h"
@@ -92,6 +93,7 @@ std::vector<Engine::LoadHook> LoadHooks() {
         {LoadStage::AfterSceneLoad, TarnwickGames::FacebookBridge::TWFacebookBridge::Inject},
         {LoadStage::AfterSceneLoad, TarnwickGames::OsterlyModule::Osterly::Inject},
         {LoadStage::BeforeSceneLoad, TarnwickGames::QuilletModule::Quillet::Inject},
+        {LoadStage::BeforeSceneLoad, TarnwickGames::Localization::Lindqvar::InjectDefault},
     };
 }
 

@@ -11,6 +11,8 @@
 #include "core/managers/DateTimeUtility.h"
 #include "economy/inventory/HollinConfig.h"
 #include "economy/purchases/TessitConfig.h"
+#include "engagement/localization/LanguageConfig.h"
+#include "engagement/localization/LocalizedView.h"
 #include "engagement/rating/Quillet.h"
 #include "engagement/rating/RatingPrompt.h"
 #include "engine/audio/AudioSource.h"
@@ -38,6 +40,8 @@ void RegisterModuleTypes(Engine::TypeRegistry& types) {
               TarnwickGames::QuilletModule::Views::SimpleRatingPrompt,
               TarnwickGames::QuilletModule::Views::StarredRatingPrompt,
               TarnwickGames::QuilletModule::Views::StarRatingButton>();
+    types.Add<TarnwickGames::Localization::LanguageConfig, TarnwickGames::Localization::BaseDataStore,
+              TarnwickGames::Localization::RawDataStore, TarnwickGames::Localization::LocalizedView>();
 }
 
 } // namespace App
