@@ -6,6 +6,7 @@
 #include "core/managers/MainThreadDispatcher.h"
 #include "core/managers/RoutineManager.h"
 #include "core/managers/TimeoutManager.h"
+#include "engagement/localization/Lindqvar.h"
 #include "engine/platform/Preferences.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
@@ -72,6 +73,9 @@ IDataUsageConsentService* DataUsageConsentManager::Service() {
 
 void DataUsageConsentManager::OnInitialize(Orrin::SetResult setResult) {
     _setResult = std::move(setResult);
+    if (auto* localization = Localization::Lindqvar::Instance()) {
+        localization->Initialize(); // the built-in popup takes its texts from it; a second start does nothing
+    }
     PrivacyPolicy& privacy = PrivacyPolicy::Instance();
     if (!privacy.Ready()) {
         Logger().Warn(
