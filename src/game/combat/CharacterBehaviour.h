@@ -23,6 +23,7 @@ public:
     virtual void Initialize() {}
     /// The body model has loaded: the object, or null when the load failed.
     virtual void CharacterModelCreated(Engine::SceneObject* /*model*/) {}
+    /// Whether the character is its level's last: its ragdoll then reports every bullet and never goes limp.
     virtual bool IsThisLastCharacter() { return false; }
     /// The gun has loaded and is in `gunBehaviour`.
     virtual void GunBehaviourReadyToUse() {}
@@ -40,9 +41,10 @@ public:
 
 protected:
     void OnCreate() override;
+    /// Keeps the left hand on the gun's handle; a character with its own frame step calls it.
+    void Update() override;
 
 private:
-    void Update() override;
     void GunModelCreated(Engine::SceneObject* gun);
 };
 

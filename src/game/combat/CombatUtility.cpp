@@ -1,6 +1,9 @@
 #include "game/combat/CombatUtility.h"
 
 #include "engine/assets/ProjectSettings.h"
+#include "game/combat/PlayerBehaviour.h"
+#include "game/flow/LevelBehaviour.h"
+#include "game/flow/LevelManager.h"
 
 #include <algorithm>
 
@@ -12,6 +15,16 @@ void MarkAsShot(Engine::SceneObject& enemy) {
         enemy.SetLayer(static_cast<int>(found - layers.begin()));
     }
     enemy.Visit([](Engine::SceneObject& object) { object.SetTag(Engine::SceneObject::Untagged); });
+}
+
+PlayerBehaviour* LevelPlayer() {
+    const LevelBehaviour* level = Managers::LevelManager::CurrentLevel();
+    return level ? level->ActivePlayerBehaviour() : nullptr;
+}
+
+Engine::SceneObject* ScopeCameraTransform() {
+    const PlayerBehaviour* player = LevelPlayer();
+    return player ? player->ScopeCameraTransform() : nullptr;
 }
 
 } // namespace Game::Behaviours

@@ -4,8 +4,17 @@
 
 namespace Game::Behaviours {
 
+class PlayerBehaviour;
+
 /// A struck enemy: its object moves to the layer "ShotEnemy" (when the project has it) and it and all below it lose
 /// their tags, so that neither the aim nor the body-part bonuses see an enemy there any more.
 void MarkAsShot(Engine::SceneObject& enemy);
+
+/// The current level's player, or null.
+PlayerBehaviour* LevelPlayer();
+
+/// Where the enemies aim the scope view: the player's scope camera transform, which the scope camera rides on, or
+/// null.
+Engine::SceneObject* ScopeCameraTransform();
 
 } // namespace Game::Behaviours

@@ -2,6 +2,8 @@
 
 #include "economy/inventory/Hollin.h"
 #include "game/combat/CombatConfig.h"
+#include "game/flow/LevelBehaviour.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDataManager.h"
 
 #include <algorithm>
@@ -74,7 +76,13 @@ DebugOptions::DebugOptions() {
     AddOwn<bool>("EnableAds", std::string(GameProperties), _enableAds, [](bool on) { Live().EnableAds = on; });
     const auto order = [this] { return static_cast<int>(_container->size()); };
     _container->push_back(DebugOption::Button("Give50KCoin", {this, &DebugOptions::Give50KCoin}, "Cheats", order()));
-    AddOwn<int>("PlayLevel", "Level", _playLevel, [](int) {});
+    _container->push_back(DebugOption::Button("Win", {this, &DebugOptions::Win}, "Level", order()));
+    _container->push_back(DebugOption::Button("Lose", {this, &DebugOptions::Lose}, "Level", order()));
+    AddOwn<int>("PlayLevel", "Level", _playLevel, [](int value) {
+        if (Managers::LevelManager* levelManager = Managers::LevelManager::Instance()) {
+            levelManager->StartLevel(value);
+        }
+    });
     AddLive("BurstBulletCount", bullet, &GameConfig::burstBulletCount);
     AddLive("BurstBulletDelay", bullet, &GameConfig::burstBulletDelay);
     AddLive("RecoilStrengthX", bullet, &GameConfig::recoilStrengthX);
@@ -136,6 +144,18 @@ DebugOptions::DebugOptions() {
 
 void DebugOptions::Give50KCoin() {
     TarnwickGames::HollinModule::Hollin::AddItem("coin", 50000);
+}
+
+void DebugOptions::Win() {
+    if (Behaviours::LevelBehaviour* level = Managers::LevelManager::CurrentLevel()) {
+        level->Win();
+    }
+}
+
+void DebugOptions::Lose() {
+    if (Behaviours::LevelBehaviour* level = Managers::LevelManager::CurrentLevel()) {
+        level->Lose();
+    }
 }
 
 void DebugOptions::SetInfiniteBullet() {

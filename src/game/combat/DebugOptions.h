@@ -16,6 +16,10 @@ public:
     DebugOptions();
 
     void Give50KCoin();
+    /// Wins the current level at once.
+    void Win();
+    /// Loses the current level at once.
+    void Lose();
     void SetInfiniteBullet();
     void SetBulletCount(int count);
 

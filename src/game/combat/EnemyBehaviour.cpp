@@ -2,9 +2,12 @@
 
 #include "engagement/audio/Rimsby.h"
 #include "engagement/haptics/Vibrator.h"
+#include "engine/animation/Tween.h"
 #include "engine/base/Random.h"
 #include "engine/runtime/Runtime.h"
 #include "game/combat/CombatUtility.h"
+#include "game/combat/GunBehaviour.h"
+#include "game/combat/PlayerBehaviour.h"
 #include "game/combat/Ragdolls.h"
 #include "game/flow/GameManager.h"
 
@@ -21,6 +24,20 @@ using TarnwickGames::VibrationModule::Vibrator;
 
 float RandomRange(float min, float max) {
     return Engine::Runtime::Current().Chance().Range(min, max);
+}
+
+/// Each coordinate uniform within ± the configured spread of the enemies' bullets.
+Engine::Vec3 Spread(float range) {
+    const float a = RandomRange(-range, range);
+    const float b = RandomRange(-range, range);
+    const float c = RandomRange(-range, range);
+    return {a, b, c};
+}
+
+/// One of the player's points at which enemies aim, or null.
+Engine::SceneObject* PlayerBulletPosition() {
+    const PlayerBehaviour* player = LevelPlayer();
+    return player ? player->GetRandomBulletPosition() : nullptr;
 }
 
 bool IsWalkingFire(int id) {
@@ -60,6 +77,7 @@ const ChoiceList& EnemyBehaviour::AlertedEnemyAnimationValues() {
 }
 
 void EnemyBehaviour::Describe(Engine::Fields& fields) {
+    CharacterBehaviour::Describe(fields);
     fields.Add("shootWithoutAlerted", shootWithoutAlerted);
     fields.Add("playIdleAnimationOnAwake", playIdleAnimationOnAwake);
     fields.Add("playInPlaceAngryAnimation", playInPlaceAngryAnimation);
@@ -74,11 +92,6 @@ void EnemyBehaviour::Describe(Engine::Fields& fields) {
 void EnemyBehaviour::DescribeAnimationEvents(Engine::AnimationEvents& events) {
     events.Add("EnemyAlerted", this, &EnemyBehaviour::EnemyAlerted);
     events.Add("EnemyIdle", this, &EnemyBehaviour::EnemyIdle);
-}
-
-void EnemyBehaviour::OnCreate() {
-    animator = Owner().GetComponent<Engine::Animator>();
-    Initialize();
 }
 
 void EnemyBehaviour::Initialize() {
@@ -96,6 +109,11 @@ void EnemyBehaviour::Initialize() {
     if (playIdleAnimationOnAwake) {
         EnemyIdle();
     }
+    if (PlayerBehaviour* player = LevelPlayer()) {
+        player->GunFired.Subscribe({this, &EnemyBehaviour::OnGunFired});
+        player->PlayerReadyToPlay.Subscribe({this, &EnemyBehaviour::PlayerReadyToPlay});
+        player->State.Subscribe({this, &EnemyBehaviour::GameStateChanged});
+    }
     alertedEnemyAnimationLoopCount = 1;
 }
 
@@ -103,11 +121,28 @@ void EnemyBehaviour::OnDisable() {
     if (RagDollBehaviour* ragdoll = _ragDollBehaviour.Get()) {
         ragdoll->Hit.Unsubscribe({this, &EnemyBehaviour::OnHit});
     }
+    if (PlayerBehaviour* player = LevelPlayer()) {
+        player->GunFired.Unsubscribe({this, &EnemyBehaviour::OnGunFired});
+        player->PlayerReadyToPlay.Unsubscribe({this, &EnemyBehaviour::PlayerReadyToPlay});
+        player->State.Unsubscribe({this, &EnemyBehaviour::GameStateChanged});
+    }
 }
 
-void EnemyBehaviour::CutSceneEnded() {
+void EnemyBehaviour::GameStateChanged(bool init, const GameState& value) {
+    if (init || value != GameState::CutSceneEnd) {
+        return;
+    }
     if (!playIdleAnimationOnAwake) {
         EnemyIdle();
+    }
+    if (shootWithoutAlerted) {
+        LookAtPlayer();
+    }
+}
+
+void EnemyBehaviour::LookAtPlayer() {
+    if (const Engine::SceneObject* point = PlayerBulletPosition()) {
+        Owner().LookAt(point->Position());
     }
 }
 
@@ -115,6 +150,9 @@ void EnemyBehaviour::StageActiveEnemyCountChanged(bool /*init*/, const int& /*va
 
 void EnemyBehaviour::GunBehaviourReadyToUse() {
     _gunBehaviourReady = true;
+    if (const PlayerBehaviour* player = LevelPlayer()) {
+        _playerBehaviourReady = player->IsPlayerReadyToPlay();
+    }
     if (shootWithoutAlerted) {
         StartShootWithoutAlerted();
     }
@@ -135,13 +173,21 @@ void EnemyBehaviour::StartShootWithoutAlerted() {
 }
 
 Engine::Routine EnemyBehaviour::ShootWithoutAlerted() {
+    LookAtPlayer();
     if (_isAutoShootStart || _isHit) {
         co_return;
     }
     co_await Engine::WaitForSeconds{RandomRange(0, 3)};
     while (!_isAutoShootStart && !_isHit) {
+        const Engine::SceneObject* point = PlayerBulletPosition();
         if (Engine::Animator* found = animator.Get()) {
             found->SetTrigger(enemyAnimation);
+        }
+        const auto* config = Config();
+        GunBehaviour* gun = gunBehaviour.Get();
+        if (point && gun) {
+            const Engine::Vec3 target = point->Position() + Spread(config ? config->autoBulletRange : 0);
+            StartRoutine(gun->AutoShoot(target, false, false));
         }
         co_await Engine::WaitForSeconds{RandomRange(0.85f, 3)};
     }
@@ -164,6 +210,16 @@ void EnemyBehaviour::FireToPlayer() {
     if (_isAutoShootStart) {
         return;
     }
+    if (const PlayerBehaviour* player = LevelPlayer()) {
+        Engine::Tweens::LookAt(Owner(), player->Owner().Position(), 0.5f);
+    }
+    if (Engine::SceneObject* scope = ScopeCameraTransform()) {
+        for (const auto& handle : aimList) {
+            if (Engine::MultiAimConstraint* constraint = handle.Get()) {
+                constraint->SetSources({{scope, 1}});
+            }
+        }
+    }
     if (Engine::RigBuilder* builder = rigBuilder.Get()) {
         builder->Build();
     }
@@ -176,9 +232,16 @@ Engine::Routine EnemyBehaviour::AlertedFire() {
     const auto* config = Config();
     int remaining = config ? config->enemyBulletCount : 0;
     const double period = config ? config->enemyBulletPeriodTime : 1;
+    const float range = config ? config->autoBulletRange : 0;
     while (!_isHit) {
+        GunBehaviour* gun = gunBehaviour.Get();
+        const Engine::SceneObject* scope = ScopeCameraTransform();
         if (remaining <= 0) {
-            break;
+            // The hitting shot, at the point before the scope camera where its splat shows.
+            if (gun && scope) {
+                StartRoutine(gun->AutoShoot(scope->Position(), true, false));
+            }
+            co_return;
         }
         --remaining;
         if (!IsWalkingFire(alertedEnemyAnimation) || alertedEnemyAnimationLoopCount > 0) {
@@ -186,6 +249,9 @@ Engine::Routine EnemyBehaviour::AlertedFire() {
                 found->SetTrigger(alertedEnemyAnimation);
             }
             --alertedEnemyAnimationLoopCount;
+        }
+        if (gun && scope) {
+            StartRoutine(gun->AutoShoot(scope->Position() + Spread(range), false, false));
         }
         co_await Engine::WaitForSeconds{period};
     }
@@ -204,6 +270,7 @@ void EnemyBehaviour::OnHit(const std::string& bulletName, BodyParts /*bodyParts*
         if (found) {
             found->SetTrigger(fmt::format("IsAngry{}", k));
         }
+        IKWeight = 0;
     } else if (found) {
         found->SetEnabled(false);
     }

@@ -4,6 +4,8 @@
 #include "engine/animation/Clip.h"
 #include "engine/animation/Rig.h"
 #include "engine/base/Event.h"
+#include "game/combat/CharacterBehaviour.h"
+#include "game/combat/GameState.h"
 #include "game/flow/GameTypes.h"
 #include "game/flow/LevelBehaviour.h"
 
@@ -16,7 +18,7 @@ class RagDollBehaviour;
 
 /// A simple enemy: it stands at its place in the stage, is alerted by the player's shots, turns and fires a number
 /// of missing shots before one that hits, and falls as a ragdoll when a bullet strikes it.
-class EnemyBehaviour final : public Engine::Component, public Engine::AnimationEventReceiver {
+class EnemyBehaviour final : public CharacterBehaviour, public Engine::AnimationEventReceiver {
 public:
     /// The idle animations the designer may choose: label and animator parameter.
     static const ChoiceList& EnemyAnimationValues();
@@ -26,17 +28,18 @@ public:
     void Describe(Engine::Fields& fields) override;
     void DescribeAnimationEvents(Engine::AnimationEvents& events) override;
 
-    bool IsThisLastCharacter() const { return _isThisLastEnemy; }
+    void Initialize() override;
+    bool IsThisLastCharacter() override { return _isThisLastEnemy; }
     /// The enemy's gun has loaded.
-    void GunBehaviourReadyToUse();
+    void GunBehaviourReadyToUse() override;
     /// The player has its gun.
     void PlayerReadyToPlay();
     /// The stage's count of standing enemies; it changes nothing here.
     void StageActiveEnemyCountChanged(bool init, const int& value);
     /// The player pulled the trigger: 0.8 s later an unhurt enemy turns and fires.
     void OnGunFired();
-    /// The player arrived at the stage (its state became CutSceneEnd).
-    void CutSceneEnded();
+    /// The player's state: an arrival at the stage (CutSceneEnd) starts the idle animation.
+    void GameStateChanged(bool init, const GameState& value);
     /// A player bullet struck a body part.
     void OnHit(const std::string& bulletName, BodyParts bodyParts);
     /// Called by the animation clips.
@@ -54,12 +57,12 @@ public:
     Engine::Event<> CheckStageEnd;
 
 protected:
-    void OnCreate() override;
     void OnDisable() override;
 
 private:
-    void Initialize();
     void StartShootWithoutAlerted();
+    /// Turns the enemy at once toward one of the points of the player at which enemies aim.
+    void LookAtPlayer();
     void FireToPlayer();
     Engine::Routine ShootWithoutAlerted();
     Engine::Routine AlertAfter();
@@ -76,7 +79,6 @@ private:
     int alertedEnemyAnimationLoopCount = 1;
     std::vector<Engine::Handle<Engine::MultiAimConstraint>> aimList;
     Engine::Handle<Engine::RigBuilder> rigBuilder;
-    Engine::Handle<Engine::Animator> animator;
     Engine::Handle<RagDollBehaviour> _ragDollBehaviour;
     bool _isHitInvoke = false;
     bool _isCheckStageEndInvoke = false;

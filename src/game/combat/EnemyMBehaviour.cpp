@@ -6,8 +6,12 @@
 #include "engine/base/Random.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
+#include "game/combat/BulletBehaviour.h"
 #include "game/combat/CombatUtility.h"
+#include "game/combat/GunBehaviour.h"
+#include "game/combat/PlayerBehaviour.h"
 #include "game/combat/Ragdolls.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/LevelBehaviour.h"
 #include "game/flow/LevelManager.h"
 
@@ -21,6 +25,17 @@ namespace Tweens = Engine::Tweens;
 
 Engine::Vec3 Flat(const Engine::Vec3& target, float height) {
     return {target.x, height, target.z};
+}
+
+float AutoBulletRange() {
+    GameManager* gameManager = GameManager::Instance();
+    return gameManager && gameManager->Config() ? gameManager->Config()->autoBulletRange : 0;
+}
+
+/// The player has its gun.
+bool IsPlayerReady() {
+    const PlayerBehaviour* player = LevelPlayer();
+    return player && player->IsPlayerReadyToPlay();
 }
 
 } // namespace
@@ -41,6 +56,7 @@ void PatrolStateInfo::Describe(Engine::Fields& fields) {
 }
 
 void EnemyMBehaviour::Describe(Engine::Fields& fields) {
+    CharacterBehaviour::Describe(fields);
     fields.Add("targetIndicator", targetIndicator);
     fields.Add("referenceCollider", referenceCollider);
     fields.Add("aimConstraint", aimConstraint);
@@ -58,11 +74,6 @@ void EnemyMBehaviour::DescribeAnimationEvents(Engine::AnimationEvents& events) {
     events.Add("EnemyShooting", this, &EnemyMBehaviour::EnemyShooting);
 }
 
-void EnemyMBehaviour::OnCreate() {
-    animator = Owner().GetComponent<Engine::Animator>();
-    Initialize();
-}
-
 void EnemyMBehaviour::Initialize() {
     if (Engine::SceneObject* indicator = targetIndicator.Get()) {
         indicator->SetActive(true);
@@ -76,6 +87,11 @@ void EnemyMBehaviour::Initialize() {
         found->SetWeight(0);
     }
     coverPosition = Owner().Position();
+    if (PlayerBehaviour* player = LevelPlayer()) {
+        player->GunFired.Subscribe({this, &EnemyMBehaviour::OnPlayerStartShooting});
+        player->State.Subscribe({this, &EnemyMBehaviour::PlayerStateChanged});
+    }
+    PlayerBulletSlowMotionBehaviour::OnPlayerMissed().Subscribe({this, &EnemyMBehaviour::DeFreezeCharacter});
 }
 
 void EnemyMBehaviour::OnEnable() {
@@ -85,6 +101,10 @@ void EnemyMBehaviour::OnEnable() {
 }
 
 void EnemyMBehaviour::OnDisable() {
+    PlayerBulletSlowMotionBehaviour::OnPlayerMissed().Unsubscribe({this, &EnemyMBehaviour::DeFreezeCharacter});
+    if (PlayerBehaviour* player = LevelPlayer()) {
+        player->State.Unsubscribe({this, &EnemyMBehaviour::PlayerStateChanged});
+    }
     if (LevelBehaviour* level = Managers::LevelManager::CurrentLevel()) {
         level->PlayerHealth.Unsubscribe({this, &EnemyMBehaviour::OnPlayerHealthChanged});
     }
@@ -120,13 +140,17 @@ Engine::Vec3 EnemyMBehaviour::RightAxis() const {
     return length > 0 ? right / length : Engine::Vec3(0);
 }
 
-void EnemyMBehaviour::CutSceneStarted() {
-    if (Owner().ActiveInHierarchy()) {
+void EnemyMBehaviour::PlayerStateChanged(bool /*init*/, const GameState& value) {
+    if (value == GameState::CutSceneStart && Owner().ActiveInHierarchy()) {
         StartRoutine(StartActions());
     }
 }
 
 Engine::Routine EnemyMBehaviour::StartActions() {
+    co_await Engine::WaitUntil{[] { return IsPlayerReady(); }};
+    if (const PlayerBehaviour* player = LevelPlayer()) {
+        cameraTransform = player->GetRandomBulletPosition();
+    }
     AimRigAt(cameraTransform.Get());
     if (shootWithoutAlerted) {
         co_await AimWithoutAlert();
@@ -138,6 +162,9 @@ Engine::Routine EnemyMBehaviour::StartActions() {
 Engine::Routine EnemyMBehaviour::AimWithoutAlert() {
     if (isHit) {
         co_return;
+    }
+    if (const PlayerBehaviour* player = LevelPlayer()) {
+        Tweens::LookAt(Owner(), player->Owner().Position(), 0.2f);
     }
     SetTrigger(aimDirectHash);
     co_await Shooting();
@@ -171,6 +198,10 @@ void EnemyMBehaviour::OnPlayerStartShooting() {
         return;
     }
     isPlayerStartedShooting = true;
+    if (PlayerBehaviour* player = LevelPlayer()) {
+        player->GunFired.Unsubscribe({this, &EnemyMBehaviour::OnPlayerStartShooting});
+    }
+    cameraTransform = ScopeCameraTransform();
     AimRigAt(cameraTransform.Get());
     Tweens::Kill(Owner());
     patrollingSequenceCR.Stop();
@@ -332,6 +363,7 @@ Engine::Routine EnemyMBehaviour::Shooting() {
 }
 
 void EnemyMBehaviour::Update() {
+    CharacterBehaviour::Update();
     const bool aiming =
         (currentState == EnemyMStates::AimAndShoot && !isHit) || (shootWithoutAlerted && !isPlayerStartedShooting);
     const float target = aiming ? 1.f : 0.f;
@@ -347,6 +379,18 @@ void EnemyMBehaviour::EnemyShooting() {
     if (isHit || isPlayerHit) {
         return;
     }
+    const float range = AutoBulletRange();
+    float r = Engine::Runtime::Current().Chance().Range(-range, range);
+    if (std::abs(r) < 0.2f) {
+        r = 0.2f;
+    }
+    Engine::Vec3 u = Engine::Runtime::Current().Chance().InsideUnitSphere();
+    const float length = glm::length(u);
+    u = length > 0 ? u / length : Engine::Axis::Up;
+    GunBehaviour* gun = gunBehaviour.Get();
+    if (const Engine::SceneObject* target = cameraTransform.Get(); gun && target) {
+        StartRoutine(gun->AutoShoot(target->Position() + r * u, false, false));
+    }
 }
 
 void EnemyMBehaviour::OnPlayerHealthChanged(bool init, const int& value) {
@@ -354,6 +398,11 @@ void EnemyMBehaviour::OnPlayerHealthChanged(bool init, const int& value) {
         return;
     }
     isPlayerHit = true;
+    // The killing shot, at the point before the scope camera where its splat shows.
+    GunBehaviour* gun = gunBehaviour.Get();
+    if (const Engine::SceneObject* scope = ScopeCameraTransform(); gun && scope) {
+        StartRoutine(gun->AutoShoot(scope->Position(), true, false));
+    }
 }
 
 float EnemyMBehaviour::ShotDirection() {
@@ -385,9 +434,11 @@ void EnemyMBehaviour::OnHit(const Engine::Collision& collision, BodyParts bodyPa
     if (found && found->LayerCount() > 1) {
         found->SetLayerWeight(1, 0);
     }
+    IKWeight = 0;
     animationSequenceCR.Stop();
     Tweens::Pause(Owner());
     ShotDirection();
+    DropGun();
     Die(bodyPart);
     bulletNameShotUs = collision.object ? collision.object->Name() : std::string();
     MarkAsShot(Owner());
@@ -434,6 +485,23 @@ void EnemyMBehaviour::Die(BodyParts bodyPart) {
     if (!isEnemyVanishStarted && Owner().ActiveInHierarchy()) {
         StartRoutine(Vanish());
     }
+}
+
+void EnemyMBehaviour::DropGun() {
+    GunBehaviour* gun = gunBehaviour.Get();
+    if (!gun) {
+        return;
+    }
+    Engine::SceneObject& object = gun->Owner();
+    if (Engine::Rigidbody* body = object.GetComponentInChildren<Engine::Rigidbody>(Engine::Inactive::Include)) {
+        body->SetKinematic(false);
+        body->SetInterpolation(Engine::RigidbodyInterpolation::Interpolate);
+        object.SetParent(nullptr, Engine::Keep::WorldPose);
+    }
+    for (Engine::Collider* collider : object.GetComponentsInChildren<Engine::Collider>(Engine::Inactive::Include)) {
+        collider->SetEnabled(true);
+    }
+    Engine::Delay(3, {gun, [gun] { Engine::Destroy(gun->Owner()); }});
 }
 
 void EnemyMBehaviour::Complain() {

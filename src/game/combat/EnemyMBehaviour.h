@@ -6,6 +6,8 @@
 #include "engine/base/Event.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "game/combat/CharacterBehaviour.h"
+#include "game/combat/GameState.h"
 #include "game/flow/GameTypes.h"
 
 #include <optional>
@@ -69,20 +71,21 @@ struct PatrolStateInfo {
 /// An enemy that may patrol and, from the player's first shot on, runs through the designer's steps: run to cover,
 /// lean out and shoot, take cover, wait. It dies by an animation chosen by where and from which side it was struck,
 /// or as a ragdoll when it is the level's last enemy.
-class EnemyMBehaviour final : public Engine::Component, public Engine::AnimationEventReceiver {
+class EnemyMBehaviour final : public CharacterBehaviour, public Engine::AnimationEventReceiver {
 public:
     void Describe(Engine::Fields& fields) override;
     void DescribeAnimationEvents(Engine::AnimationEvents& events) override;
 
-    bool IsThisLastCharacter() const { return false; }
+    void Initialize() override;
     /// The slow-motion last shot flies toward this enemy.
     void FreezeCharacter();
     /// The slow-motion bullet missed: the interrupted step starts over.
     void DeFreezeCharacter();
     /// Each shot of the shooting animation.
     void EnemyShooting();
-    /// The player's state became CutSceneStart: the enemy patrols or aims once the player is ready.
-    void CutSceneStarted();
+    /// The player's state: on every CutSceneStart, the first call included, the enemy patrols or aims once the player
+    /// is ready.
+    void PlayerStateChanged(bool init, const GameState& value);
     /// The player's first pull of the trigger starts the fight.
     void OnPlayerStartShooting();
     void OnPlayerHealthChanged(bool init, const int& value);
@@ -109,14 +112,12 @@ public:
     Engine::Event<> CheckStageEnd;
 
 protected:
-    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
     void Update() override;
 
 private:
-    void Initialize();
     void AimRigAt(Engine::SceneObject* target);
     void SetTrigger(int id);
     Engine::Routine StartActions();
@@ -134,6 +135,8 @@ private:
     float ShotDirection();
     void Die(BodyParts bodyPart);
     void Complain();
+    /// The gun falls from the hand and is destroyed 3 s later.
+    void DropGun();
     Engine::Vec3 RightAxis() const;
 
     Engine::Handle<Engine::SceneObject> targetIndicator;
@@ -146,7 +149,6 @@ private:
     bool shootWithoutAlerted = false;
     bool sequenceWillLoop = false;
     std::vector<StateInfo> stateList;
-    Engine::Handle<Engine::Animator> animator;
     Engine::Handle<RagDollMBehaviour> _ragDollMBehaviour;
     Engine::Handle<Engine::RigBuilder> rigBuilder;
     EnemyMStates currentState = EnemyMStates::Wait;

@@ -17,7 +17,10 @@
 #include "engine/ui/RectTransform.h"
 #include "game/combat/BulletBehaviour.h"
 #include "game/combat/CombatConfig.h"
+#include "game/combat/EnemyMBehaviour.h"
 #include "game/combat/PlayerBehaviour.h"
+#include "game/flow/LevelBehaviour.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDataManager.h"
 
 #include <fmt/format.h>
@@ -44,6 +47,12 @@ bool IsEnemy(const RaycastHit& hit) {
 Ray RayThrough(Vec2 screenPoint) {
     const Camera* camera = Camera::Main();
     return camera ? camera->ScreenPointToRay(screenPoint) : Ray{};
+}
+
+/// Exactly one enemy is left in the current level.
+bool OneEnemyLeft() {
+    const LevelBehaviour* level = Managers::LevelManager::CurrentLevel();
+    return level && level->OneEnemyLeft();
 }
 
 bool HasLayer(std::string_view name) {
@@ -119,10 +128,12 @@ void GunBehaviour::OnCreate() {
 }
 
 void GunBehaviour::OnEnable() {
+    StageBehaviour::LastEnemyHitten().Subscribe({this, &GunBehaviour::LastEnemyHitten});
     PlayerBulletSlowMotionBehaviour::OnPlayerMissed().Subscribe({this, &GunBehaviour::OnPlayerMissedInSlowMotion});
 }
 
 void GunBehaviour::OnDisable() {
+    StageBehaviour::LastEnemyHitten().Unsubscribe({this, &GunBehaviour::LastEnemyHitten});
     PlayerBulletSlowMotionBehaviour::OnPlayerMissed().Unsubscribe({this, &GunBehaviour::OnPlayerMissedInSlowMotion});
 }
 
@@ -203,7 +214,9 @@ Routine GunBehaviour::Burst() {
     for (int i = 0; i < count; ++i) {
         CreateBullet();
         const Vec3 r = Runtime::Current().Chance().InsideUnitSphere();
-        RecoilEffect({r.x * Config().recoilStrengthX, std::abs(r.y) * Config().recoilStrengthY, 0});
+        if (!OneEnemyLeft()) { // the last enemy's shot has no recoil
+            RecoilEffect({r.x * Config().recoilStrengthX, std::abs(r.y) * Config().recoilStrengthY, 0});
+        }
         co_await WaitForSecondsRealtime{Config().burstBulletDelay / 1000.0};
     }
 }
@@ -275,19 +288,20 @@ Routine GunBehaviour::StartZoomOutScope() {
 }
 
 Routine GunBehaviour::AutoShoot(Vec3 bulletTarget, bool isPlayerHit, bool /*isMoveForward*/) {
-    Handle<SceneObject> bullet; // enemy bullets come from the level's pool
-    if (!bullet) {
-        co_return;
+    return FlyEnemyBullet(this, bulletTarget, isPlayerHit);
+}
+
+Routine GunBehaviour::FlyEnemyBullet(Handle<GunBehaviour> gun, Vec3 target, bool isPlayerHit) {
+    Managers::LevelManager* levelManager = Managers::LevelManager::Instance();
+    if (!gun || !levelManager || levelManager->BulletPool().CountAll() == 0) {
+        co_return; // no pool of enemy bullets was set up
     }
-    activeBullets.push_back(bullet);
-    if (SceneObject* firePosition = bulletFirePosition.Get()) {
+    const Handle<SceneObject> bullet = &levelManager->BulletPool().Get();
+    gun->activeBullets.push_back(bullet);
+    if (SceneObject* firePosition = gun->bulletFirePosition.Get()) {
         bullet->SetPosition(firePosition->Position());
         bullet->SetRotation(firePosition->Rotation());
     }
-    co_await FlyEnemyBullet(bullet, bulletTarget, isPlayerHit);
-}
-
-Routine GunBehaviour::FlyEnemyBullet(Handle<SceneObject> bullet, Vec3 target, bool isPlayerHit) {
     float step = Config().autoBulletSpeed * Time::DeltaTime();
     TarnwickGames::RimsbyModule::Rimsby::PlaySingleAudio("EnemyShooting", nullptr);
     EnemyShooting().Raise();
@@ -299,7 +313,20 @@ Routine GunBehaviour::FlyEnemyBullet(Handle<SceneObject> bullet, Vec3 target, bo
         bullet->SetPosition(MoveTowards(bullet->Position(), target, step));
         step = Config().autoBulletSpeed * Time::DeltaTime();
     }
-    std::erase(activeBullets, bullet);
+    if (!bullet) {
+        co_return;
+    }
+    if (LevelBehaviour* level = Managers::LevelManager::CurrentLevel()) {
+        level->HitPLayer();
+    }
+    // A bullet that the gun has already returned is not returned twice.
+    const bool inFlight = !gun || std::ranges::find(gun->activeBullets, bullet) != gun->activeBullets.end();
+    if (gun) {
+        std::erase(gun->activeBullets, bullet);
+    }
+    if (Managers::LevelManager* manager = Managers::LevelManager::Instance(); manager && inFlight) {
+        manager->BulletPool().Release(*bullet);
+    }
     if (isPlayerHit) {
         PlayerShot().Raise();
     }
@@ -347,12 +374,23 @@ void GunBehaviour::GameStateChanged(bool init, const GameState& value) {
 }
 
 void GunBehaviour::OnFreeLookCameraActive() {
+    const LevelBehaviour* level = Managers::LevelManager::CurrentLevel();
     if (SceneObject* crosshair = freeLookScope.Get(); crosshair && _isThisPlayerGun) {
-        crosshair->SetActive(true);
+        crosshair->SetActive(level && level->ActiveEnemyCount.Value() > 0);
     }
 }
 
 void GunBehaviour::ReleaseAllBullet() {
+    if (activeBullets.empty()) {
+        return;
+    }
+    if (Managers::LevelManager* manager = Managers::LevelManager::Instance()) {
+        for (const Handle<SceneObject>& bullet : activeBullets) {
+            if (SceneObject* found = bullet.Get()) {
+                manager->BulletPool().Release(*found);
+            }
+        }
+    }
     activeBullets.clear();
 }
 
@@ -372,6 +410,9 @@ void GunBehaviour::OnStageStart() {
 }
 
 void GunBehaviour::CheckLastEnemy() {
+    if (!OneEnemyLeft()) {
+        return;
+    }
     const auto hit = Physics::SphereCast(ScopeRay(), bulletRadiusForCasting);
     if (hit && IsEnemy(*hit)) {
         LastEnemyRaycastHit = hit;
@@ -380,7 +421,7 @@ void GunBehaviour::CheckLastEnemy() {
 
 void GunBehaviour::HandleSlowMotion(SceneObject& bullet, Vec3 direction) {
     const auto& config = Config();
-    if (isGameCurrentlyInSlowMotion || !config.slowMotionDeath) {
+    if (isGameCurrentlyInSlowMotion || !config.slowMotionDeath || !OneEnemyLeft()) {
         return;
     }
     const int index = config.slowMotionLevelPeriodIndex;
@@ -398,6 +439,11 @@ void GunBehaviour::HandleSlowMotion(SceneObject& bullet, Vec3 direction) {
     const RaycastHit& hit = *LastEnemyRaycastHit;
     if (auto* playerBullet = bullet.GetComponent<PlayerBulletBehaviour>(); playerBullet && hit.collider) {
         playerBullet->LastBulletOperations(&hit.collider->Owner(), direction);
+    }
+    if (hit.collider) {
+        if (EnemyMBehaviour* enemy = hit.collider->Owner().GetComponentInParent<EnemyMBehaviour>()) {
+            enemy->FreezeCharacter();
+        }
     }
     if (!slowTimeCurve.Empty()) {
         slowTime = slowTimeCurve.Evaluate(hit.distance);

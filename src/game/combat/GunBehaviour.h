@@ -67,7 +67,8 @@ public:
     void CreateBullet();
     void LaunchBullet(Engine::SceneObject* bullet);
     void RecoilEffect(Engine::Vec3 recoilVector);
-    /// Flies one enemy bullet to the target. Run it on the enemy that fires.
+    /// Flies one enemy bullet from the level's pool to the target, where it costs the player health in the scope view
+    /// and, with `isPlayerHit`, raises PlayerShot. Run it on the enemy that fires; it goes on without the gun.
     Engine::Routine AutoShoot(Engine::Vec3 bulletTarget, bool isPlayerHit, bool isMoveForward);
     /// The bullet template's address. Adds the extra bullets that the inventory holds.
     void AssignBullet(std::string bullet);
@@ -123,7 +124,7 @@ private:
     Engine::Routine StartZoomOutScope();
     Engine::Routine StartFinishSlowMotionProcess();
     Engine::Routine FinishSlowMotion();
-    Engine::Routine FlyEnemyBullet(Engine::Handle<Engine::SceneObject> bullet, Engine::Vec3 target, bool isPlayerHit);
+    static Engine::Routine FlyEnemyBullet(Engine::Handle<GunBehaviour> gun, Engine::Vec3 target, bool isPlayerHit);
     void OnBulletLoaded(Engine::SceneObject* bulletTemplate, Engine::Pose pose);
     PlayerBehaviour* Player() const;
     void SetScopeShown(bool shown) const;

@@ -7,6 +7,8 @@
 #include "game/combat/CombatConfig.h"
 #include "game/combat/GunBehaviour.h"
 #include "game/combat/PlayerModelBehaviour.h"
+#include "game/flow/LevelBehaviour.h"
+#include "game/flow/LevelManager.h"
 
 namespace Game::Behaviours {
 
@@ -54,11 +56,17 @@ void PlayerBehaviour::OnEnable() {
     if (Managers::CameraManager* cameras = Managers::CameraManager::Instance()) {
         cameras->IsScopeActive.Subscribe({this, &PlayerBehaviour::ScopeActivate});
     }
+    if (LevelBehaviour* level = Managers::LevelManager::CurrentLevel()) {
+        level->CutSceneEnd.Subscribe({this, &PlayerBehaviour::OnCutSceneEnd});
+    }
 }
 
 void PlayerBehaviour::OnDisable() {
     if (Managers::CameraManager* cameras = Managers::CameraManager::Instance()) {
         cameras->IsScopeActive.Unsubscribe({this, &PlayerBehaviour::ScopeActivate});
+    }
+    if (LevelBehaviour* level = Managers::LevelManager::CurrentLevel()) {
+        level->CutSceneEnd.Unsubscribe({this, &PlayerBehaviour::OnCutSceneEnd});
     }
     if (GunBehaviour* gun = gunBehaviour.Get()) {
         gun->BulletCount.Unsubscribe({this, &PlayerBehaviour::BulletCount});
@@ -172,6 +180,10 @@ void PlayerBehaviour::SetGunBehaviour(GunBehaviour* gun) {
 void PlayerBehaviour::BulletCount(bool /*init*/, const int& value) {
     const GunBehaviour* gun = gunBehaviour.Get();
     if ((gun && gun->LastEnemyRaycastHit) || value > 0) {
+        return;
+    }
+    const LevelBehaviour* level = Managers::LevelManager::CurrentLevel();
+    if (!level || level->ActiveEnemyCount.Value() <= 0) {
         return;
     }
     State.SetValue(GameState::CutSceneStart);

@@ -43,7 +43,7 @@ public:
     void SetPlayerBorder(Engine::Vec2 rotationXRange, Engine::Vec2 rotationYRange,
                          const Engine::SceneObject& referenceTransform);
     void SetGunBehaviour(GunBehaviour* gun);
-    /// Fails the level when no bullet is left.
+    /// Fails the level when no bullet is left and enemies are.
     void BulletCount(bool init, const int& value);
     /// The recoil's kick of the scope view.
     void OnShot(Engine::Vec3 recoilVector);

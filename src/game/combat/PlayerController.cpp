@@ -2,6 +2,10 @@
 
 #include "engine/assets/Fields.h"
 #include "game/combat/PlayerBehaviour.h"
+#include "game/flow/LevelBehaviour.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/PlayerDataManager.h"
+#include "game/flow/ServiceManagers.h"
 
 namespace Game::Controller {
 
@@ -45,6 +49,11 @@ void PlayerController::OnShotPerformed() {
     OnAimPerformed();
     PlayerBehaviour* player = playerBehaviour.Get();
     if (player && player->State.Value() == GameState::FreeLook) {
+        const Behaviours::LevelBehaviour* level = Managers::LevelManager::CurrentLevel();
+        Managers::AnalyticsManager::FirebaseParams() = Managers::AnalyticsManager::Parameters{
+            {"level_index", std::to_string(TarnwickGames::GameUtilities::Models::PlayerData::Level())},
+            {"stage_index", std::to_string(level ? level->StageIndex() : 0)}};
+        Managers::AnalyticsManager::FireBaseSendCustom("scope_open");
         player->State.SetValue(GameState::ToShooting);
     }
 }

@@ -2,7 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Runtime.h"
-#include "game/combat/EnemyBehaviour.h"
+#include "game/combat/CharacterBehaviour.h"
 #include "game/flow/GameManager.h"
 
 #include <limits>
@@ -149,12 +149,12 @@ void RagDollBase::Push(const Engine::Collision& collision) const {
 }
 
 void RagDollBehaviour::OnCreate() {
-    _characterBehaviour = Owner().GetComponent<EnemyBehaviour>();
+    _characterBehaviour = Owner().GetComponent<CharacterBehaviour>();
 }
 
 void RagDollBehaviour::CollisionEntered(const Engine::Collision& collision, BodyParts bodyPart) {
     const std::string bullet = collision.object ? collision.object->Name() : std::string();
-    const EnemyBehaviour* character = _characterBehaviour.Get();
+    CharacterBehaviour* character = _characterBehaviour.Get();
     if (!character || !character->IsThisLastCharacter()) {
         if (Execute(false)) {
             Push(collision);

@@ -12,7 +12,7 @@
 
 namespace Game::Behaviours {
 
-class EnemyBehaviour;
+class CharacterBehaviour;
 
 /// One body part of a ragdoll: it recognises a bullet, raises the head-shot and critical-hit bonuses and passes the
 /// contact on with the part it stands for.
@@ -78,7 +78,7 @@ protected:
     void CollisionEntered(const Engine::Collision& collision, BodyParts bodyPart) override;
 
 private:
-    Engine::Handle<EnemyBehaviour> _characterBehaviour;
+    Engine::Handle<CharacterBehaviour> _characterBehaviour;
 };
 
 /// The moving enemy's ragdoll: it reports the first bullet at once and falls only when the enemy dies as one.

@@ -11,11 +11,11 @@ const ChoiceList& TeammateBehaviour::TeammateAnimationValues() {
 }
 
 void TeammateBehaviour::Describe(Engine::Fields& fields) {
+    CharacterBehaviour::Describe(fields);
     fields.Add("teammateAnimation", teammateAnimationName);
 }
 
-void TeammateBehaviour::OnCreate() {
-    animator = Owner().GetComponent<Engine::Animator>();
+void TeammateBehaviour::Initialize() {
     _ragDollBehaviour = Owner().GetComponent<RagDollBehaviour>();
     isHit = false;
     if (RagDollBehaviour* ragdoll = _ragDollBehaviour.Get()) {

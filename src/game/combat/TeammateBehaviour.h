@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/Animator.h"
+#include "game/combat/CharacterBehaviour.h"
 #include "game/flow/GameTypes.h"
 #include "game/flow/LevelBehaviour.h"
 
@@ -11,12 +12,13 @@ namespace Game::Behaviours {
 class RagDollBehaviour;
 
 /// A friendly character beside the enemies: shooting it loses the stage.
-class TeammateBehaviour final : public Engine::Component {
+class TeammateBehaviour final : public CharacterBehaviour {
 public:
     /// The designer's choices of signalling animation: label and animator parameter.
     static const ChoiceList& TeammateAnimationValues();
 
     void Describe(Engine::Fields& fields) override;
+    void Initialize() override;
     void InjectLevelBehaviour(LevelBehaviour* levelBehaviour) { _levelBehaviour = levelBehaviour; }
     /// The ragdoll has gone limp under a bullet.
     void OnHit(const std::string& bulletName, BodyParts bodyPart);
@@ -25,7 +27,6 @@ public:
     Engine::Event<> Hit;
 
 protected:
-    void OnCreate() override;
     void OnDisable() override;
 
 private:
@@ -33,7 +34,6 @@ private:
     int teammateAnimation = 0;
     Engine::Handle<LevelBehaviour> _levelBehaviour;
     Engine::Handle<RagDollBehaviour> _ragDollBehaviour;
-    Engine::Handle<Engine::Animator> animator;
     bool isHit = false;
 };
 

@@ -8,6 +8,8 @@
 #include "game/combat/CutSceneTracks.h"
 #include "game/combat/EnemyBehaviour.h"
 #include "game/combat/EnemyMBehaviour.h"
+#include "game/combat/GunBehaviour.h"
+#include "game/combat/PlayerBehaviour.h"
 #include "game/combat/TeammateBehaviour.h"
 #include "game/flow/GameManager.h"
 
@@ -37,6 +39,7 @@ Engine::Event<>& LevelBehaviour::LevelBegin() {
 
 void LevelBehaviour::Describe(Engine::Fields& fields) {
     fields.Add("timeLine", timeLine);
+    fields.Add("playerBehaviour", playerBehaviour);
     fields.Add("followCamera", followCamera);
     fields.Add("animator", animator);
     fields.Add("stages", stages);
@@ -44,6 +47,9 @@ void LevelBehaviour::Describe(Engine::Fields& fields) {
 
 void LevelBehaviour::Initialize() {
     Timeline::CutSceneEnd::CutSceneEndBehaviour::ArrivedStage().Subscribe({this, &LevelBehaviour::ArrivedToStage});
+    if (PlayerBehaviour* player = playerBehaviour.Get()) {
+        player->PlayerReadyToPlay.Subscribe({this, &LevelBehaviour::PlayerReadyToPlay});
+    }
     for (const auto& stage : stages) {
         if (StageBehaviour* found = stage.Get()) {
             found->StageEnd.Subscribe({this, &LevelBehaviour::StageEnd});
@@ -53,11 +59,20 @@ void LevelBehaviour::Initialize() {
     stageIndex = 0;
     isPlayerReady = false;
     isLevelStarted = false;
-    PlayerHealth.SetValue(GameManager::Instance() ? GameManager::Instance()->Config()->playerHealth : 0);
+    GameManager* gameManager = GameManager::Instance();
+    PlayerHealth.SetValue(gameManager && gameManager->Config() ? gameManager->Config()->playerHealth : 0);
+    PlayerBehaviour* player = playerBehaviour.Get();
+    StageBehaviour* first = stages.empty() ? nullptr : stages.front().Get();
+    if (player && first) {
+        player->SetInitialPosition(first->GetPlayerSplineTransform());
+    }
 }
 
 void LevelBehaviour::Dispose() {
     Timeline::CutSceneEnd::CutSceneEndBehaviour::ArrivedStage().Unsubscribe({this, &LevelBehaviour::ArrivedToStage});
+    if (PlayerBehaviour* player = playerBehaviour.Get()) {
+        player->PlayerReadyToPlay.Unsubscribe({this, &LevelBehaviour::PlayerReadyToPlay});
+    }
     for (const auto& stage : stages) {
         if (StageBehaviour* found = stage.Get()) {
             found->StageEnd.Unsubscribe({this, &LevelBehaviour::StageEnd});
@@ -89,9 +104,12 @@ void LevelBehaviour::TryStartCutScene() {
 
 void LevelBehaviour::TriggerPlayerAnimation() {
     StageBehaviour* stage = _activeStage.Get();
-    Engine::Animator* playerAnimator = animator.Get();
-    if (stage && playerAnimator && !stage->GetPlayerAnimation().empty()) {
-        playerAnimator->SetTrigger(stage->GetPlayerAnimation());
+    if (!stage) {
+        return;
+    }
+    const std::string& trigger = stage->GetPlayerAnimation();
+    if (Engine::Animator* playerAnimator = animator.Get(); playerAnimator && !trigger.empty()) {
+        playerAnimator->SetTrigger(trigger);
     }
 }
 
@@ -175,7 +193,23 @@ void LevelBehaviour::Lose() {
     LevelEnd.Raise(false, stageIndex + 1, LevelState::None);
 }
 
+PlayerBehaviour* LevelBehaviour::ActivePlayerBehaviour() const {
+    return playerBehaviour.Get();
+}
+
+void LevelBehaviour::HitPLayer() {
+    const PlayerBehaviour* player = playerBehaviour.Get();
+    if (player && player->State.Value() == Game::GameState::Shooting) {
+        PlayerHealth.SetValue(PlayerHealth.Value() - 1);
+    }
+}
+
 void LevelBehaviour::StageEnd(LevelState lState) {
+    if (const PlayerBehaviour* player = playerBehaviour.Get()) {
+        if (GunBehaviour* gun = player->ActiveGunBehaviour()) {
+            gun->OnStageStart();
+        }
+    }
     levelState = lState;
     switch (lState) {
     case LevelState::NextStage:
@@ -255,6 +289,16 @@ void StageBehaviour::Initialize(LevelBehaviour& levelBehaviour) {
         cameras && scopeAnchor && thirdPersonAnchor) {
         cameras->SetScopeCameraLookAtFollowTransforms(*scopeAnchor, *thirdPersonAnchor);
     }
+    PlayerBehaviour* player = levelBehaviour.ActivePlayerBehaviour();
+    if (player) {
+        player->SetScopeCameraTransform(scopeCameraPos.Get());
+        player->SetThirdPersonCameraTransform(freeLookCameraPos.Get());
+        player->PlayerFail.Unsubscribe({this, &StageBehaviour::PlayerFail});
+        player->PlayerFail.Subscribe({this, &StageBehaviour::PlayerFail});
+        player->SetInitialPosition(PlayerSplineTransform.Get());
+    }
+    GunBehaviour::PlayerShot().Unsubscribe({this, &StageBehaviour::EnemyShootThePlayer});
+    GunBehaviour::PlayerShot().Subscribe({this, &StageBehaviour::EnemyShootThePlayer});
     // Subscribing after an unsubscribe keeps one subscription when a replayed level activates the stage again.
     for (const auto& handle : enemies) {
         if (EnemyBehaviour* enemy = handle.Get()) {
@@ -282,6 +326,9 @@ void StageBehaviour::Initialize(LevelBehaviour& levelBehaviour) {
             teammate->Hit.Subscribe({this, &StageBehaviour::TeammateHit});
         }
     }
+    if (MakeAllEnemiesAlertedAtStart && player) {
+        player->InvokeGunFiredAction();
+    }
 }
 
 void StageBehaviour::OnEnable() {
@@ -291,6 +338,11 @@ void StageBehaviour::OnEnable() {
 
 void StageBehaviour::OnDisable() {
     EnemyExitPointBehaviour::FlagCaptured().Unsubscribe({this, &StageBehaviour::OnFlagCaptured});
+    if (const LevelBehaviour* level = _levelBehaviour.Get()) {
+        if (PlayerBehaviour* player = level->ActivePlayerBehaviour()) {
+            player->PlayerFail.Unsubscribe({this, &StageBehaviour::PlayerFail});
+        }
+    }
 }
 
 void StageBehaviour::EnemyHit(const std::string& /*enemyHittedName*/, const std::string& bulletName) {
@@ -317,8 +369,17 @@ void StageBehaviour::CheckStageEnd() {
     _isCleared = true;
     const LevelBehaviour* level = _levelBehaviour.Get();
     if (level && level->ActiveEnemyCount.Value() >= 1) {
-        Engine::DelayRealtime(0.5, {this, &StageBehaviour::FinishStage});
+        Engine::DelayRealtime(0.5, {this, &StageBehaviour::FinishStageAndMoveOn});
         return;
+    }
+    FinishStage();
+}
+
+void StageBehaviour::FinishStageAndMoveOn() {
+    if (const LevelBehaviour* level = _levelBehaviour.Get()) {
+        if (PlayerBehaviour* player = level->ActivePlayerBehaviour()) {
+            player->State.SetValue(Game::GameState::CutSceneStart);
+        }
     }
     FinishStage();
 }
@@ -342,14 +403,28 @@ void StageBehaviour::OnFlagCaptured() {
 }
 
 void StageBehaviour::EnemyShootThePlayer() {
+    GunBehaviour::PlayerShot().Unsubscribe({this, &StageBehaviour::EnemyShootThePlayer});
     if (Owner().ActiveInHierarchy()) {
         StartRoutine(ShootProcess());
     }
 }
 
 Engine::Routine StageBehaviour::ShootProcess() {
+    if (const LevelBehaviour* level = _levelBehaviour.Get()) {
+        if (PlayerBehaviour* player = level->ActivePlayerBehaviour()) {
+            player->State.SetValue(Game::GameState::FailShootByEnemy);
+        }
+    }
     co_await Engine::WaitForSeconds{0.5};
     StageEnd.Raise(LevelState::PlayerHit);
+}
+
+const std::string& StageBehaviour::GetPlayerAnimation() {
+    const LevelBehaviour* level = _levelBehaviour.Get();
+    if (PlayerBehaviour* player = level ? level->ActivePlayerBehaviour() : nullptr) {
+        player->IKWeight = playerAnimation == "IsCoverIdleLeft" || playerAnimation == "IsCoverLowLeft" ? 0.f : 1.f;
+    }
+    return playerAnimation;
 }
 
 Engine::SceneObject* StageBehaviour::GetEnemiesMidPoint() {

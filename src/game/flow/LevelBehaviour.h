@@ -14,6 +14,7 @@
 namespace Game::Behaviours {
 
 class StageBehaviour;
+class PlayerBehaviour;
 class EnemyBehaviour;
 class EnemyMBehaviour;
 class TeammateBehaviour;
@@ -41,6 +42,8 @@ public:
     /// The timeline's stage-arrival clip reached its stage.
     void ArrivedToStage(Engine::PlayableDirector* director, double clipDuration);
 
+    /// An enemy bullet reached the player: the health falls by 1 while the player looks through the scope.
+    void HitPLayer();
     /// Exactly one enemy is left in the level.
     bool OneEnemyLeft() const { return ActiveEnemyCount.Value() == 1; }
     /// Stops the timeline so that a later play resumes after the clip.
@@ -55,6 +58,7 @@ public:
 
     /// The number of stages activated so far; the active stage is counted from 1.
     int StageIndex() const { return stageIndex; }
+    PlayerBehaviour* ActivePlayerBehaviour() const;
     StageBehaviour* ActiveStage() const { return _activeStage.Get(); }
     const std::vector<Engine::Handle<StageBehaviour>>& Stages() const { return stages; }
     void SetStages(std::vector<Engine::Handle<StageBehaviour>> list) { stages = std::move(list); }
@@ -75,6 +79,7 @@ private:
     void TriggerPlayerAnimation();
 
     Engine::Handle<Engine::PlayableDirector> timeLine;
+    Engine::Handle<PlayerBehaviour> playerBehaviour;
     Engine::Handle<Engine::VirtualCamera> followCamera;
     Engine::Handle<Engine::Animator> animator;
     std::vector<Engine::Handle<StageBehaviour>> stages;
@@ -104,7 +109,8 @@ public:
     /// Wires the stage to its level, its enemies and its teammates; called when the level activates it.
     void Initialize(LevelBehaviour& levelBehaviour);
 
-    const std::string& GetPlayerAnimation() const { return playerAnimation; }
+    /// Sets the player's hold of its gun for the animation: loose for the two left-hand covers.
+    const std::string& GetPlayerAnimation();
     /// Moves `LookAtPos` between the standing enemies and returns it.
     Engine::SceneObject* GetEnemiesMidPoint();
     Engine::SceneObject* GetPlayerSplineTransform() const { return PlayerSplineTransform.Get(); }
@@ -135,6 +141,8 @@ protected:
 
 private:
     void FinishStage();
+    /// After the pause: the player stops aiming before the stage ends.
+    void FinishStageAndMoveOn();
     Engine::Routine ShootProcess();
 
     Engine::Handle<Engine::SceneObject> PlayerSplineTransform;

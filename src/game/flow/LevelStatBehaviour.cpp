@@ -4,6 +4,8 @@
 #include "economy/inventory/HollinItemIds.h"
 #include "engagement/audio/Rimsby.h"
 #include "game/combat/BonusElements.h"
+#include "game/combat/GunBehaviour.h"
+#include "game/combat/PlayerBehaviour.h"
 #include "game/combat/Ragdolls.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelBehaviour.h"
@@ -64,14 +66,26 @@ void LevelStatBehaviour::OnBonusElementHit(BonusType type) {
 }
 
 void LevelStatBehaviour::OnLevelLoad() {
+    if (const LevelBehaviour* level = Managers::LevelManager::CurrentLevel()) {
+        if (PlayerBehaviour* player = level->ActivePlayerBehaviour()) {
+            player->PlayerReadyToPlay.Subscribe({this, &LevelStatBehaviour::PlayerReady});
+        }
+    }
     Headshots = CriticalHits = VandalismShots = ExplosionShots = DoubleKillShots = 0;
     Accuracy = 100;
 }
 
 void LevelStatBehaviour::PlayerReady() {
-    if (LevelBehaviour* level = Managers::LevelManager::CurrentLevel()) {
-        level->ActiveEnemyCount.Subscribe({this, &LevelStatBehaviour::UpdateEnemyCount});
+    LevelBehaviour* level = Managers::LevelManager::CurrentLevel();
+    if (!level) {
+        return;
     }
+    if (const PlayerBehaviour* player = level->ActivePlayerBehaviour()) {
+        if (GunBehaviour* gun = player->ActiveGunBehaviour()) {
+            gun->BulletCount.Subscribe({this, &LevelStatBehaviour::UpdateBulletCount});
+        }
+    }
+    level->ActiveEnemyCount.Subscribe({this, &LevelStatBehaviour::UpdateEnemyCount});
 }
 
 void LevelStatBehaviour::UpdateBulletCount(bool init, const int& value) {

@@ -83,6 +83,7 @@ TEST_F(Firing, AnEmptyGunFailsTheLevelOnceForEachCountAtOrBelowZero) {
     Config().totalBulletCount = 2;
     Config().burstBulletCount = 2;
     Build();
+    auto& level = EnterLevel(3);
     std::vector<LevelState> fails;
     player->PlayerFail.Subscribe([&](LevelState reason) { fails.push_back(reason); });
 
@@ -100,6 +101,10 @@ TEST_F(Firing, AnEmptyGunFailsTheLevelOnceForEachCountAtOrBelowZero) {
     EXPECT_EQ(fails.size(), 2u);
     gun->LastEnemyRaycastHit = RaycastHit{}; // a bullet on its way to the last enemy may still win the level
     gun->BulletCount.SetValue(-2);
+    EXPECT_EQ(fails.size(), 2u);
+    gun->LastEnemyRaycastHit.reset();
+    level.ActiveEnemyCount.SetValue(0); // nothing left to fail against
+    gun->BulletCount.SetValue(-3);
     EXPECT_EQ(fails.size(), 2u);
 }
 

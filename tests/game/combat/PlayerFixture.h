@@ -9,6 +9,8 @@
 #include "game/combat/GunBehaviour.h"
 #include "game/combat/PlayerBehaviour.h"
 #include "game/combat/PlayerController.h"
+#include "game/flow/LevelBehaviour.h"
+#include "game/flow/LevelManager.h"
 #include "support/RuntimeTest.h"
 
 namespace Tests {
@@ -39,8 +41,20 @@ struct PlayerScene : RuntimeTest {
             "SphereCollider": {"radius": 0.02}, "Rigidbody": {"useGravity": false, "mass": 1},
             "PlayerBulletBehaviour": {}, "PlayerBulletSlowMotionBehaviour": {"bulletCamGO": "cam"},
             "children": [{"name": "cam", "active": false, "position": [0, 0.05, -0.3]}]})");
+        SetAsset("Test/Level.json", R"({"Level": {"levelTemplate": "Test/LevelContent", "sceneIndex": -1}})");
+        SetAsset("Test/LevelContent.json", R"({"name": "level", "LevelBehaviour": {}})");
         AddTypes<BulletCatcher>();
         Start();
+    }
+
+    /// Makes a level without content current, with that many enemies left in it.
+    Game::Behaviours::LevelBehaviour& EnterLevel(int enemies) {
+        level = Resources::Load<TarnwickGames::GameUtilities::Models::TemplateWithSceneLevelAsset>("Test/Level");
+        TarnwickGames::GameUtilities::Utilities::LevelUtility::LoadLevel(level->Level, {}, {});
+        EXPECT_TRUE(RunUntil([] { return Game::Managers::LevelManager::CurrentLevel() != nullptr; }, 1));
+        Game::Behaviours::LevelBehaviour& current = *Game::Managers::LevelManager::CurrentLevel();
+        current.ActiveEnemyCount.SetValue(enemies);
+        return current;
     }
 
     /// Builds the player once the test has set the configuration that a gun reads when it is created.
@@ -103,6 +117,7 @@ struct PlayerScene : RuntimeTest {
     PlayerController* controller = nullptr;
     SceneObject* scope = nullptr;
     SceneObject* thirdPerson = nullptr;
+    std::shared_ptr<TarnwickGames::GameUtilities::Models::TemplateWithSceneLevelAsset> level;
 };
 
 } // namespace Tests

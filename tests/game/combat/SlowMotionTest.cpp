@@ -23,6 +23,7 @@ struct SlowMotion : PlayerScene {
             5));
         PlayerData::SetLevel(level);
         PlayerScene::Build();
+        EnterLevel(1);
         gun->slowTimeCurve = AnimationCurve::Linear(0, 0.1f, 100, 0.5f);
     }
 
@@ -55,7 +56,9 @@ TEST_F(SlowMotion, TheLastKillIsWatchedFromTheBulletSmoothlyAndTimeThenRunsAtIts
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(camera->ActiveSelf());
 
-    // Far fewer physics steps than frames, yet the bullet and its camera move on in every frame.
+    // Far fewer physics steps than frames, yet once it has left the gun the bullet and its camera move on in every
+    // frame.
+    ASSERT_TRUE(RunUntil([&] { return bullet->Position().z > 0; }, 1));
     float last = bullet->Position().z;
     for (int frame = 0; frame < 24; ++frame) {
         Frames();
