@@ -25,6 +25,8 @@ public:
     void OnPointerDown(Engine::PointerEventData& data) override;
     void OnDrag(Engine::PointerEventData& data) override;
     void OnPointerUp(Engine::PointerEventData& data) override;
+    /// A finger is down on the stick.
+    bool IsPressed() const { return _pressed; }
 
     /// The width of the edge band in pixels for the present screen.
     float Bounds() const;

@@ -1,6 +1,8 @@
 #include "game/combat/PlayerController.h"
 
 #include "engine/assets/Fields.h"
+#include "engine/scene/Scenes.h"
+#include "game/combat/OnScreenCustomJoystick.h"
 #include "game/combat/PlayerBehaviour.h"
 #include "game/flow/LevelBehaviour.h"
 #include "game/flow/LevelManager.h"
@@ -15,6 +17,34 @@ using Behaviours::PlayerBehaviour;
 void PlayerController::Describe(Fields& fields) {
     Component::Describe(fields);
     fields.Add("playerBehaviour", playerBehaviour);
+}
+
+void PlayerController::OnCreate() {
+    _gameInputActions = std::make_unique<Utilities::GameInputActions>();
+    const auto player = _gameInputActions->Player();
+    player.Move().Performed().Subscribe({this, &PlayerController::OnMoveOrLook});
+    player.Aim().Performed().Subscribe({this, [this](const Utilities::CallbackContext&) { OnAimPerformed(); }});
+    player.Aim().Canceled().Subscribe({this, [this](const Utilities::CallbackContext&) { OnAimCanceled(); }});
+    player.Shot().Performed().Subscribe({this, [this](const Utilities::CallbackContext&) { OnShotPerformed(); }});
+    player.Shot().Canceled().Subscribe({this, [this](const Utilities::CallbackContext&) { OnAimCanceled(); }});
+    player.Look().Performed().Subscribe({this, &PlayerController::OnMoveOrLook});
+    _gameInputActions->Enable();
+}
+
+bool PlayerController::IsDragging() {
+    if (!_joystick) {
+        _joystick = Scenes::FindComponent<Utilities::OnScreenCustomJoystick>();
+    }
+    return _joystick && _joystick->IsPressed();
+}
+
+void PlayerController::OnMoveOrLook(const Utilities::CallbackContext& context) {
+    const Vec2 value = context.ReadValue<Vec2>();
+    if (IsDragging()) {
+        OnLookDragged(value);
+    } else {
+        OnMovePerformed(value);
+    }
 }
 
 PlayerBehaviour* PlayerController::LookingPlayer() const {

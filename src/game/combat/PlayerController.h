@@ -2,9 +2,16 @@
 
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+#include "game/combat/GameInputActions.h"
+
+#include <memory>
 
 namespace Game::Behaviours {
 class PlayerBehaviour;
+}
+
+namespace Game::Utilities {
+class OnScreenCustomJoystick;
 }
 
 namespace Game::Controller {
@@ -27,10 +34,19 @@ public:
 
     Engine::Handle<Behaviours::PlayerBehaviour> playerBehaviour;
 
+protected:
+    /// Makes the controls and enables them for good.
+    void OnCreate() override;
+
 private:
     /// The player to turn, while a press is held in the free look or the scope.
     Behaviours::PlayerBehaviour* LookingPlayer() const;
+    /// A drag of the on-screen stick sends pixels; a gamepad's stick sends its deflection.
+    void OnMoveOrLook(const Utilities::CallbackContext& context);
+    bool IsDragging();
 
+    std::unique_ptr<Utilities::GameInputActions> _gameInputActions;
+    Engine::Handle<Utilities::OnScreenCustomJoystick> _joystick;
     bool _canControlPlayer = false;
     Engine::RoutineHandle _lastRoutine;
 };
