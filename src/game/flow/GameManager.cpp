@@ -64,6 +64,7 @@ void GameManager::OnLevelLoaded() {
 void GameManager::OnLevelStarted() {
     GameStart.Raise();
     Engine::Time::SetTimeScale(1);
+    LevelUtility::SendLevelStartEvents(Models::PlayerData::Level());
     LevelUtility::StartLevelTimer();
     isGameOverCrActive = false;
 }
@@ -74,18 +75,26 @@ void GameManager::OnGameOver(bool win, int stage, LevelState reason) {
     }
 }
 
-Engine::Routine GameManager::GameOverRoutine(bool win, int /*stage*/, LevelState /*reason*/) {
+Engine::Routine GameManager::GameOverRoutine(bool win, int stage, LevelState reason) {
     isGameOverCrActive = true;
     co_await Engine::WaitForSeconds{1};
     LevelManager* levelManager = LevelManager::Instance();
     if (levelManager) {
         levelManager->ActiveLevelEnd.Unsubscribe({this, &GameManager::OnGameOver});
     }
-    LevelUtility::StopLevelTimer();
+    const double duration = LevelUtility::StopLevelTimer();
     if (!win) {
+        LevelUtility::LevelFailExtraParameters() =
+            TarnwickGames::VistrelModule::AnalyticsParameters{{"duration", duration},
+                                                              {"stage_index", std::to_string(stage)},
+                                                              {"fail_reason", std::string(Engine::NameOf(reason))}};
+        LevelUtility::SendLevelFailEvents(Models::PlayerData::Level());
         GameOver.Raise(false);
         co_return;
     }
+    LevelUtility::LevelCompleteExtraParameters() =
+        TarnwickGames::VistrelModule::AnalyticsParameters{{"duration", duration}};
+    LevelUtility::SendLevelCompleteEvents(Models::PlayerData::Level());
     LevelUtility::LevelUp(true, false);
     const Behaviours::LevelStatBehaviour* stats = nullptr;
     if (levelManager) {
