@@ -40,6 +40,9 @@ TEST_F(VideoThreads, AnAnswerFromTheDecodersThreadReachesThePlayerOnTheMainThrea
     std::thread::id raisedOn;
     player.Prepared.Subscribe([&](VideoPlayer&) { raisedOn = std::this_thread::get_id(); });
     player.Play();
+    EXPECT_TRUE(Await([&] { return target->version > 0; }));
+    EXPECT_EQ(raisedOn, main);
+    EXPECT_EQ(target->pixels[0], 7);
     for (int round = 0; round < 20; ++round) {
         auto& gone = SceneObject::Create("gone").AddComponent<VideoPlayer>();
         gone.SetAddress("clips/a.mp4");
@@ -47,9 +50,6 @@ TEST_F(VideoThreads, AnAnswerFromTheDecodersThreadReachesThePlayerOnTheMainThrea
         Destroy(gone.Owner());
         Frames();
     }
-    EXPECT_TRUE(Await([&] { return target->version > 0; }));
-    EXPECT_EQ(raisedOn, main);
-    EXPECT_EQ(target->pixels[0], 7);
     runtime.reset();
 }
 
