@@ -3,6 +3,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "host/CurlHttpClient.h"
+#include "host/FfmpegVideoDecoder.h"
 #include "standins/analytics/AnalyticsStandIns.h"
 
 #include <cstdlib>
@@ -39,6 +40,7 @@ Engine::Platform MakePlatform(const Options& options, const std::string& assets,
     platform.Provide<Sdk::IAttributionSdk>(std::make_shared<StandIns::AttributionStandIn>(data));
     platform.Provide<Sdk::IMediationAnalyticsSdk>(std::make_shared<StandIns::MediationAnalyticsStandIn>(data));
     platform.Provide<Sdk::ISocialSdk>(std::make_shared<StandIns::SocialStandIn>());
+    platform.Provide<Engine::IVideoDecoder>(std::make_shared<FfmpegVideoDecoder>());
     if (options.offline) {
         auto offline = std::make_shared<Engine::FixedReachability>();
         offline->value = Engine::NetworkReachability::NotReachable;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/video/VideoDecoder.h"
+
+namespace Host {
+
+/// Decodes video files and web addresses with FFmpeg, each stream on a thread of its own that keeps a few frames
+/// decoded ahead of the player. A stream is prepared once its first frame is ready.
+class FfmpegVideoDecoder final : public Engine::IVideoDecoder {
+public:
+    /// Silences FFmpeg's own messages: a failure reaches the player as an error with its reason.
+    FfmpegVideoDecoder();
+
+    void Open(const std::string& address, OnOpened onOpened) override;
+};
+
+} // namespace Host
