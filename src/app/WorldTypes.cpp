@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace App {
 
@@ -24,6 +25,7 @@ void RegisterWorldTypes(Engine::TypeRegistry& types) {
     types.Add<Rigidbody, BoxCollider, SphereCollider, CapsuleCollider, CharacterJoint>();
     types.Add<RigBuilder, Rig, TwoBoneIKConstraint, MultiAimConstraint, BoneBinding, ParticleSystem, Trail>();
     types.Add<VirtualCamera, CameraBrain, ImpulseSource, ImpulseListener>();
+    types.Add<VideoPlayer>();
 }
 
 } // namespace App
