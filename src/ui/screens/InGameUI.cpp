@@ -1,5 +1,11 @@
 #include "ui/screens/InGameUI.h"
 
+#include "game/combat/CameraManager.h"
+#include "game/combat/GunBehaviour.h"
+#include "game/combat/PlayerBehaviour.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelBehaviour.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDataManager.h"
 #include "ui/screens/UIManager.h"
 
@@ -81,8 +87,15 @@ void InGameUIController::Open() {
 }
 
 void InGameUIController::AddHandlers() {
-    // The level manager's LevelLoaded, the game manager's GameStart and GameOver, the camera manager's free look
-    // and the stages' banner event are subscribed here once those systems are part of the game.
+    // The hub hands the level manager's LevelLoaded on to OnLevelLoaded.
+    if (auto* game = GameManager::Instance()) {
+        game->GameStart.Subscribe({this, &InGameUIController::OnLevelStarted});
+        game->GameOver.Subscribe({this, &InGameUIController::OnLevelFinished});
+    }
+    if (auto* cameras = Managers::CameraManager::Instance()) {
+        cameras->IsFreeLookActive.Subscribe({this, &InGameUIController::OnFreeLookCameraActive});
+    }
+    Game::Behaviours::StageBehaviour::ActivateStageText().Subscribe({this, &InGameUIController::ActivateStageText});
     View().SettingsButton->OnClick().Subscribe({this, &InGameUIController::SettingsButtonClicked});
     View().OnOpenBegin().Subscribe({this, &InGameUIController::OnOpenBegin});
     View().OnCloseEnd().Subscribe({this, &InGameUIController::OnCloseEnd});
@@ -90,6 +103,35 @@ void InGameUIController::AddHandlers() {
 
 void InGameUIController::OnLevelLoaded() {
     Model()->Set("Level", Level());
+}
+
+void InGameUIController::OnLevelStarted() {
+    if (auto* cameras = Managers::CameraManager::Instance()) {
+        cameras->SetStateActiveBulletCamera(false);
+    }
+    Game::Behaviours::LevelBehaviour* level = Managers::LevelManager::CurrentLevel();
+    if (!level) {
+        return;
+    }
+    _followedLevel = level;
+    if (Game::Behaviours::PlayerBehaviour* player = level->ActivePlayerBehaviour()) {
+        _followedGun = player->gunBehaviour;
+        if (auto* gun = _followedGun.Get()) {
+            gun->BulletCount.Subscribe({this, &InGameUIController::UpdateBulletCount});
+        }
+    }
+    level->ActiveEnemyCount.Subscribe({this, &InGameUIController::UpdateEnemyCount});
+    level->PlayerHealth.Subscribe({this, &InGameUIController::UpdatePlayerHealth});
+}
+
+void InGameUIController::OnLevelFinished(bool) {
+    if (auto* gun = _followedGun.Get()) {
+        gun->BulletCount.Unsubscribe({this, &InGameUIController::UpdateBulletCount});
+    }
+    if (auto* level = _followedLevel.Get()) {
+        level->ActiveEnemyCount.Unsubscribe({this, &InGameUIController::UpdateEnemyCount});
+        level->PlayerHealth.Unsubscribe({this, &InGameUIController::UpdatePlayerHealth});
+    }
 }
 
 void InGameUIController::UpdateBulletCount(bool init, int value) {

@@ -54,6 +54,11 @@ private:
 
 } // namespace Game::UI::Views
 
+namespace Game::Behaviours {
+class GunBehaviour;
+class LevelBehaviour;
+} // namespace Game::Behaviours
+
 namespace Game::UI::Controllers {
 
 /// The HUD's controller. The hub opens it once; it stays open and follows each level through the model.
@@ -72,8 +77,14 @@ public:
     void ActivateStageText(StageType stageType);
     void OnFreeLookCameraActive();
     void SettingsButtonClicked();
+    /// Follows the level's bullets, enemies and health from its start to its end.
+    void OnLevelStarted();
+    void OnLevelFinished(bool win);
 
 private:
+    Engine::Handle<Game::Behaviours::GunBehaviour> _followedGun;
+    Engine::Handle<Game::Behaviours::LevelBehaviour> _followedLevel;
+
     void OnOpenBegin() {}
     void OnCloseEnd() {}
 };
