@@ -1,0 +1,166 @@
+#include "core/managers/GlobalEventsManager.h"
+#include "core/managers/PauseStateManager.h"
+#include "economy/inventory/Hollin.h"
+#include "engine/scene/Scenes.h"
+#include "game/combat/BonusElements.h"
+#include "game/combat/EnemyBehaviour.h"
+#include "game/combat/EnemyMBehaviour.h"
+#include "game/combat/TeammateBehaviour.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelBehaviour.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/PlayerDataManager.h"
+#include "support/RuntimeTest.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace Tests {
+namespace {
+
+using namespace Game::Behaviours;
+using Game::StageType;
+using Game::Managers::LevelManager;
+namespace PlayerData = TarnwickGames::GameUtilities::Models::PlayerData;
+
+nlohmann::json ReadShipped(std::string_view path) {
+    std::ifstream file(SourcePath(fmt::format("assets/{}.json", path)));
+    return nlohmann::json::parse(file, nullptr, true, true);
+}
+
+/// The shipped settings, configuration, levels and level scenes, with a game scene of just the two managers in
+/// place of the shipped one, so that a level loads as the game loads it.
+struct ShippedLevels : RuntimeTest {
+    ShippedLevels() {
+        nlohmann::json settings = ReadShipped("Config/ProjectSettings");
+        settings["scenes"][0] = "Test/Game";
+        SetAsset("Config/ProjectSettings.json", settings.dump());
+        SetAsset(
+            "Test/Game.json",
+            R"({"children": [{"name": "managers", "GameManager": {}, "LevelManager": {"bulletPool": {"template": "@Props/Bullets#EnemyBullet"}}}]})");
+        SetAsset("Config/HollinConfig.json", R"({"AutoSave": true, "itemDatabase": {"coin": {"title": "Coin"}}})");
+        program.loadsFirstScene = true;
+    }
+
+    /// Loads the level of that number through the level manager; null when it does not come.
+    LevelBehaviour* Launch(std::uint64_t level) {
+        Start();
+        TarnwickGames::Orrin::Managers::GlobalEventsManager::Inject();
+        TarnwickGames::Orrin::Managers::PauseStateManager::Inject();
+        TarnwickGames::GameUtilities::Managers::PlayerDataManager::Instance().Initialize();
+        TarnwickGames::HollinModule::Hollin::Instance().Initialize();
+        PlayerData::SetLevel(level);
+        if (!RunUntil([] { return LevelManager::CurrentLevel() != nullptr; }, 3)) {
+            return nullptr;
+        }
+        return LevelManager::CurrentLevel();
+    }
+
+    /// The errors logged so far that come from content rather than from the services missing in a test.
+    Strings ContentErrors() const {
+        Strings found;
+        for (const std::string& error : log->Errors()) {
+            if (error.find(".json") != std::string::npos || error.find("Level") != std::string::npos) {
+                found.push_back(error);
+            }
+        }
+        return found;
+    }
+
+    template <class T>
+    static int Count(SceneObject& object) {
+        return static_cast<int>(object.GetComponentsInChildren<T>(Inactive::Include).size());
+    }
+};
+
+struct StagePlan {
+    StageType type;
+    int enemies;
+    int movingEnemies;
+    int teammates;
+};
+
+TEST_F(ShippedLevels, EveryLevelLoadsWithItsSceneAndTheStagesItPromises) {
+    const std::vector<std::vector<StagePlan>> levels{
+        {{StageType::Standard, 2, 0, 0}},
+        {{StageType::Standard, 2, 0, 0}, {StageType::Standard, 2, 0, 1}},
+        {{StageType::Standard, 2, 0, 0}, {StageType::ProtectTheFlag, 1, 1, 0}},
+        {{StageType::Standard, 2, 0, 0}, {StageType::DefendYourBase, 1, 2, 1}, {StageType::Standard, 3, 0, 0}},
+        {{StageType::ProtectTheFlag, 1, 2, 0}, {StageType::DefendYourBase, 1, 2, 1}, {StageType::Standard, 3, 1, 0}},
+    };
+    const nlohmann::json config = ReadShipped("Config/GameConfig");
+    const nlohmann::json& order = config["allLevelOrder"][config["levelOrderIndex"].get<int>()]["levelOrders"];
+    ASSERT_EQ(order.size(), levels.size());
+    for (std::size_t number = 1; number <= levels.size(); ++number) {
+        SCOPED_TRACE(fmt::format("level {}", number));
+        EXPECT_EQ(order[number - 1]["order"], number);
+        LevelBehaviour* level = Launch(number);
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(ContentErrors(), Strings{});
+        EXPECT_EQ(level->Owner().Name(), fmt::format("Level {}", number));
+
+        const nlohmann::json asset = ReadShipped(fmt::format("Levels/Level.{}", number));
+        const int sceneIndex = asset["Level"]["sceneIndex"];
+        EXPECT_GE(sceneIndex, 3) << "a level scene, after the game's own";
+        const Scene* scene = Engine::Scenes::Find(sceneIndex);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_FALSE(scene->Roots().empty());
+
+        const auto& plan = levels[number - 1];
+        ASSERT_EQ(level->Stages().size(), plan.size());
+        int total = 0;
+        for (std::size_t index = 0; index < plan.size(); ++index) {
+            SCOPED_TRACE(fmt::format("stage {}", index + 1));
+            StageBehaviour* stage = level->Stages()[index].Get();
+            ASSERT_NE(stage, nullptr);
+            EXPECT_EQ(stage->GetStageType(), plan[index].type);
+            EXPECT_EQ(stage->InitialEnemyCount(), plan[index].enemies + plan[index].movingEnemies);
+            // every listed character is found, and none is left out of the lists
+            EXPECT_EQ(Count<EnemyBehaviour>(stage->Owner()), plan[index].enemies);
+            EXPECT_EQ(Count<EnemyMBehaviour>(stage->Owner()), plan[index].movingEnemies);
+            EXPECT_EQ(Count<TeammateBehaviour>(stage->Owner()), plan[index].teammates);
+            EXPECT_NE(stage->GetPlayerSplineTransform(), nullptr);
+            if (plan[index].type == StageType::ProtectTheFlag) {
+                EXPECT_EQ(Count<EnemyExitPointBehaviour>(stage->Owner()), 1) << "the flag to protect";
+            }
+            total += stage->InitialEnemyCount();
+        }
+        EXPECT_EQ(level->ActiveEnemyCount.Value(), total);
+        EXPECT_EQ(Count<TarnwickGames::GameUtilities::Behaviours::LevelBehaviourBase>(level->Owner()), 1);
+    }
+}
+
+TEST_F(ShippedLevels, TheCutSceneCarriesThePlayerToTheSpotOfEachStageInTurn) {
+    for (std::uint64_t number = 1; number <= 5; ++number) {
+        SCOPED_TRACE(fmt::format("level {}", number));
+        LevelBehaviour* level = Launch(number);
+        ASSERT_NE(level, nullptr);
+        SceneObject* player = level->Owner().FindDescendant("PlayerRoot");
+        ASSERT_NE(player, nullptr);
+        int arrivals = 0;
+        level->CutSceneEnd.Subscribe([&](SceneObject*) { ++arrivals; });
+        level->LevelStarted();
+        level->PlayerReadyToPlay();
+        const int stages = static_cast<int>(level->Stages().size());
+        for (int stage = 1; stage <= stages; ++stage) {
+            SCOPED_TRACE(fmt::format("stage {}", stage));
+            if (stage > 1) {
+                level->StageEnd(LevelState::NextStage); // as its last enemy's fall would
+            }
+            ASSERT_TRUE(RunUntil([&] { return arrivals == stage; }, 5)) << "the cut-scene reaches the stage";
+            EXPECT_EQ(level->StageIndex(), stage);
+            const SceneObject* spot = level->ActiveStage()->GetPlayerSplineTransform();
+            EXPECT_TRUE(level->ActiveStage()->Owner().ActiveInHierarchy());
+            EXPECT_LT(glm::distance(player->Position(), spot->Position()), 0.05f);
+            EXPECT_GT(glm::dot(player->Forward(), spot->Forward()), 0.99f) << "facing the stage's enemies";
+        }
+        Run(1);
+        EXPECT_EQ(arrivals, stages) << "no further arrival";
+        EXPECT_EQ(ContentErrors(), Strings{});
+    }
+}
+
+} // namespace
+} // namespace Tests
