@@ -48,7 +48,7 @@ TEST_F(Config, ARemoteLevelOrderMustNameLevelsThatExist) {
     config.allLevelOrder = {{0, {{1}}}};
     const Fields fields = Fields::Of(config);
     const Field& orders = *fields.Find("allLevelOrder");
-    for (const char* refused : {"[]", R"([{"levelOrders": []}])", R"([{"levelOrders": [{"order": 2}]}])"}) {
+    for (const char* refused : {"[]", R"([{"levelOrders": []}])", R"([{"levelOrders": [{"order": 99}]}])"}) {
         EXPECT_ANY_THROW(orders.Assign(JsonReader::Parse(refused, "remote"))) << refused;
         EXPECT_EQ(config.allLevelOrder.size(), 1u);
     }
