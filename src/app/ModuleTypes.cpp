@@ -30,6 +30,8 @@ void RegisterModuleTypes(Engine::TypeRegistry& types) {
               TarnwickGames::DataUsageConsent::DetailedConsentView,
               TarnwickGames::PrivacyPolicyPopup::PrivacyPolicyConfig,
               TarnwickGames::PrivacyPolicyPopup::PrivacyPolicyView>();
+    types.Add<TarnwickGames::PrivacyPolicyPopup::MarkdownText>();
+    types.Add<TarnwickGames::DataUsageConsent::DataConsentLocalizedView>();
     types.Add<TarnwickGames::TessitModule::TessitConfig, TarnwickGames::TessitModule::Models::IapProduct>();
     types.Add<TarnwickGames::VistrelModule::VistrelConfig,
               TarnwickGames::VistrelModule::Services::Adjust::AdjustAnalyticsServiceConfig,

@@ -74,7 +74,9 @@ class ConsentTest : public RuntimeTest {
 protected:
     ConsentTest() {
         platform.Provide<IHttpClient>(http);
-        SetAsset("Templates/ConsentPopup.json", R"({"DetailedConsentView": {"thanksForDownloadingText": "Hi {0}"}})");
+        SetAsset("Templates/ConsentPopup.json",
+                 R"({"Canvas": {}, "DetailedConsentView": {"thanksForDownloadingText": "Hi"},
+                                                     "children": [{"name": "Hi", "Text": {"text": "Hi {0}"}}]})");
         SetAsset("Templates/PrivacyPopup.json", R"({"PrivacyPolicyView": {}})");
         SetAsset("Config/ConsentPlatformServiceConfig.json", "{}");
         SetPrivacy(R"("Mode": "OpenWebpage")");

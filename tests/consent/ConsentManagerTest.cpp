@@ -15,7 +15,7 @@ TEST_F(ConsentTest, AFirstStartShowsThePopupAndASecondDoesNot) {
     Boot();
     StartModules();
     ASSERT_TRUE(Popup());
-    EXPECT_EQ(Popup()->thanksForDownloadingText, "Hi Vantari");
+    EXPECT_EQ(Popup()->thanksForDownloadingText->GetText(), "Hi Vantari");
     EXPECT_EQ(State(), InitializationResult::Initializing);
     EXPECT_EQ(Manager::GetConsent("any"), UserResponse::Yes) << "without a service nothing needs consent";
     EXPECT_EQ(Manager::GetConsent(8, {1}), UserResponse::Yes);

@@ -3,6 +3,7 @@
 #include "consent/DataUsageConsentManager.h"
 #include "consent/privacy/PrivacyPolicy.h"
 #include "core/logging/Logger.h"
+#include "engagement/localization/LocalizeHelpers.h"
 #include "engine/runtime/Runtime.h"
 
 namespace TarnwickGames::DataUsageConsent {
@@ -17,7 +18,7 @@ void DetailedConsentView::Describe(Engine::Fields& fields) {
     fields.Add("popupAnimator", popupAnimator);
     fields.Add("thanksForDownloadingText", thanksForDownloadingText);
     fields.Add("consentText", consentText);
-    fields.Add("okButtonText", okButtonText);
+    fields.Add("okButton", okButton);
 }
 
 void DetailedConsentView::DescribeAnimationEvents(Engine::AnimationEvents& events) {
@@ -25,9 +26,28 @@ void DetailedConsentView::DescribeAnimationEvents(Engine::AnimationEvents& event
 }
 
 void DetailedConsentView::Initialize() {
-    thanksForDownloadingText =
-        Utilities::FormatText(thanksForDownloadingText, Engine::Runtime::Current().Host().application.productName);
+    if (Engine::Text* greeting = thanksForDownloadingText.Get()) {
+        greeting->SetText(
+            Utilities::FormatText(greeting->GetText(), Engine::Runtime::Current().Host().application.productName));
+    }
+    if (Engine::Button* button = okButton.Get(); button && !_buttonHooked) {
+        button->OnClick().Subscribe({this, &DetailedConsentView::Confirm});
+    }
     _buttonHooked = true;
+}
+
+void DetailedConsentView::OnDisable() {
+    if (Engine::Button* button = okButton.Get(); button && _buttonHooked) {
+        button->OnClick().Unsubscribe({this, &DetailedConsentView::Confirm});
+    }
+    _buttonHooked = false;
+}
+
+void DetailedConsentView::OnPointerClick(Engine::PointerEventData& data) {
+    const Engine::Text* notice = consentText.Get();
+    if (const auto link = notice ? notice->FindLink(data.position) : std::nullopt) {
+        OnLinkClicked(*link);
+    }
 }
 
 void DetailedConsentView::Confirm() {
@@ -63,6 +83,48 @@ void DetailedConsentView::OpenPrivacyPolicy() {
 
 void DetailedConsentView::OpenTermsAndConditions() {
     PrivacyPolicy::DisplayTermsAndConditions();
+}
+
+void DataConsentLocalizedView::Describe(Engine::Fields& fields) {
+    fields.Add("dataStore", dataStore);
+    fields.Add("ThanksForDownloadingText", ThanksForDownloadingText);
+    fields.Add("DataConsentCheckText", DataConsentCheckText);
+    fields.Add("ConfirmAndPlayText", ConfirmAndPlayText);
+}
+
+void DataConsentLocalizedView::Initialize() {
+    auto helper = std::make_shared<Localization::BasicLocalizeHelper>(dataStore);
+    helper->InitializeDefault();
+    localizer = std::move(helper);
+}
+
+void DataConsentLocalizedView::OnFontChange(const std::shared_ptr<Engine::Font>& font) {
+    for (const auto* text : {&ThanksForDownloadingText, &ConfirmAndPlayText, &DataConsentCheckText}) {
+        if (Engine::Text* shown = text->Get()) {
+            shown->SetFont(font);
+        }
+    }
+}
+
+void DataConsentLocalizedView::OnLanguageChange() {
+    if (!localizer) {
+        return;
+    }
+    const auto config = DataUsageConsentManager::Config();
+    const std::string& productName = Engine::Runtime::Current().Host().application.productName;
+    const ConsentTexts texts = BuildConsentTexts([this](std::string_view key) { return localizer->Get(key, ""); },
+                                                 !config || config->UseNativeTexts, productName, CompanyName,
+                                                 config ? config->AgeRestriction : 16);
+    if (Engine::Text* greeting = ThanksForDownloadingText.Get()) {
+        // The prompt fills the name in once; a later change of language must not bring the placeholder back.
+        greeting->SetText(Utilities::FormatText(texts.thanksForDownloading, productName));
+    }
+    if (Engine::Text* button = ConfirmAndPlayText.Get()) {
+        button->SetText(texts.confirmButton);
+    }
+    if (Engine::Text* notice = DataConsentCheckText.Get(); notice && texts.notice) {
+        notice->SetText(*texts.notice);
+    }
 }
 
 std::string ConsentLink(std::string_view id, std::string_view text) {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "engagement/localization/DataStores.h"
+#include "engagement/localization/LocalizedView.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 
 #include <functional>
 #include <string>
@@ -20,7 +24,9 @@ public:
 
 /// The built-in notice: a greeting, a text with links to the privacy policy and the terms, and one button that
 /// confirms. Confirming stores Yes and plays the closing animation, whose last event dismisses the prompt.
-class DetailedConsentView final : public ConsentPromptViewBase, public Engine::AnimationEventReceiver {
+class DetailedConsentView final : public ConsentPromptViewBase,
+                                  public Engine::AnimationEventReceiver,
+                                  public Engine::IPointerClickHandler {
 public:
     static constexpr std::string_view PrivacyLinkId = "privacy";
     static constexpr std::string_view TermsLinkId = "terms";
@@ -34,6 +40,8 @@ public:
     void Confirm();
     /// The event at the end of the closing animation.
     void OnClose();
+    /// Finds the link of the notice under the tap.
+    void OnPointerClick(Engine::PointerEventData& data) override;
     /// What a tap on a link of the notice does; any other id does nothing.
     static void OnLinkClicked(std::string_view linkId);
     static void OpenPrivacyPolicy();
@@ -43,17 +51,36 @@ public:
     bool ButtonHooked() const { return _buttonHooked; }
 
     Engine::Handle<Engine::Animator> popupAnimator;
-    std::string thanksForDownloadingText;
+    Engine::Handle<Engine::Text> thanksForDownloadingText;
     /// Rich text; its links are "<link="id">...</link>".
-    std::string consentText;
-    std::string okButtonText;
+    Engine::Handle<Engine::Text> consentText;
+    Engine::Handle<Engine::Button> okButton;
 
 protected:
-    void OnDisable() override { _buttonHooked = false; }
+    void OnDisable() override;
 
 private:
     bool _buttonHooked = false;
     bool _dismissed = false;
+};
+
+/// Fills the texts of the built-in notice from the popup's own language data, and again on every change of language.
+class DataConsentLocalizedView final : public Localization::LocalizedViewBase {
+public:
+    /// The company named by the notice's longer text.
+    static constexpr std::string_view CompanyName = "Vantari";
+
+    void Describe(Engine::Fields& fields) override;
+
+    std::shared_ptr<Localization::BaseDataStore> dataStore;
+    Engine::Handle<Engine::Text> ThanksForDownloadingText;
+    Engine::Handle<Engine::Text> DataConsentCheckText;
+    Engine::Handle<Engine::Text> ConfirmAndPlayText;
+
+protected:
+    void Initialize() override;
+    void OnFontChange(const std::shared_ptr<Engine::Font>& font) override;
+    void OnLanguageChange() override;
 };
 
 /// The texts of the built-in notice in one language, from the eight keys of the popup's language data.

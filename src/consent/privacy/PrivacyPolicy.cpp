@@ -28,11 +28,65 @@ std::string Trimmed(std::string_view text) {
     return std::string(text);
 }
 
+constexpr std::string_view ShippedPrivacyText = "StreamingAssets/PrivacyPolicy.md";
+constexpr std::string_view ShippedTermsText = "StreamingAssets/TermsAndConditions.md";
+
+/// A text left empty in the configuration shows the one shipped with the game, when there is one.
+void FillShippedTexts(PrivacyPolicyConfig& config) {
+    if (config.privacyPolicyText.empty()) {
+        config.privacyPolicyText = Engine::Resources::LoadBytes(ShippedPrivacyText).value_or("");
+    }
+    if (config.termsAndConditionsText.empty()) {
+        config.termsAndConditionsText = Engine::Resources::LoadBytes(ShippedTermsText).value_or("");
+    }
+}
+
 } // namespace
 
 void PrivacyPolicyView::Describe(Engine::Fields& fields) {
-    fields.Add("title", _title);
+    fields.Add("title", title);
+    fields.Add("markdownRenderer", markdownRenderer);
+    fields.Add("closeButton", closeButton);
     fields.Add("animator", animator);
+}
+
+void PrivacyPolicyView::OnCreate() {
+    _closeButtonHooked = true;
+    if (Engine::Button* button = closeButton.Get()) {
+        button->OnClick().Subscribe({this, &PrivacyPolicyView::Close});
+    }
+}
+
+void PrivacyPolicyView::SetTitle(std::string text) {
+    _title = std::move(text);
+    if (Engine::Text* label = title.Get()) {
+        label->SetText(_title);
+    }
+}
+
+void PrivacyPolicyView::SetText(std::string text) {
+    _text = std::move(text);
+    if (MarkdownText* renderer = markdownRenderer.Get()) {
+        renderer->SetSource(_text);
+    }
+}
+
+void PrivacyPolicyView::OnPointerClick(Engine::PointerEventData& data) {
+    const MarkdownText* renderer = markdownRenderer.Get();
+    const Engine::Text* text = renderer ? renderer->Target() : nullptr;
+    if (const auto link = text ? text->FindLink(data.position) : std::nullopt) {
+        OpenPrivacyLink(*link);
+    }
+}
+
+void OpenPrivacyLink(std::string_view address) {
+    if (address == "privacy") {
+        PrivacyPolicy::DisplayPrivacyPolicy();
+    } else if (address == "terms") {
+        PrivacyPolicy::DisplayTermsAndConditions();
+    } else {
+        PrivacyPolicy::OpenPage(Trimmed(address));
+    }
 }
 
 void PrivacyPolicyView::DescribeAnimationEvents(Engine::AnimationEvents& events) {
@@ -44,6 +98,9 @@ void PrivacyPolicyView::Close() {
         return;
     }
     _closeButtonHooked = false;
+    if (Engine::Button* button = closeButton.Get()) {
+        button->OnClick().Unsubscribe({this, &PrivacyPolicyView::Close});
+    }
     if (Engine::Animator* closing = animator.Get()) {
         closing->SetTrigger("close");
     } else {
@@ -93,6 +150,7 @@ void PrivacyPolicy::OnInitialize(Orrin::SetResult setResult) {
         std::exchange(_setResult, nullptr)(InitializationResult::Initialized);
         return;
     }
+    FillShippedTexts(*config);
     if (auto* timeouts = TimeoutManager::Instance()) {
         timeouts->CreateContext(std::string(TimeoutContext), config->fetchRequestTimeout);
     }
@@ -170,7 +228,7 @@ void PrivacyPolicy::DisplayPrivacyPolicy() {
     if (config && config->Mode == RedirectMode::OpenWebpage) {
         OpenPage(PrivacyPolicyURL());
     } else {
-        Show("Privacy Policy", PrivacyPolicyText());
+        Show("Privacy Policy", &PrivacyPolicyConfig::privacyPolicyText);
     }
 }
 
@@ -179,7 +237,7 @@ void PrivacyPolicy::DisplayTermsAndConditions() {
     if (config && config->Mode == RedirectMode::OpenWebpage) {
         OpenPage(TermsAndConditionsURL());
     } else {
-        Show("Terms & Conditions", TermsAndConditionsText());
+        Show("Terms & Conditions", &PrivacyPolicyConfig::termsAndConditionsText);
     }
 }
 
@@ -222,12 +280,13 @@ std::vector<PrivacyPolicyView*> PrivacyPolicy::OpenPopups() {
     return open;
 }
 
-void PrivacyPolicy::Show(const std::string& title, const std::string& text) {
+void PrivacyPolicy::Show(const std::string& title, std::string PrivacyPolicyConfig::* text) {
     PrivacyPolicy& module = Instance();
     const auto config = Config();
     if (!config) {
         return;
     }
+    FillShippedTexts(*config); // a start that failed offline has not read them
     const bool wide = module._screenWidth > module._screenHeight;
     const PrivacyPolicyView* original = (wide ? config->wideScreenTemplate : config->portraitTemplate).Get();
     if (!original) {
@@ -236,7 +295,7 @@ void PrivacyPolicy::Show(const std::string& title, const std::string& text) {
     }
     PrivacyPolicyView& popup = Engine::Instantiate(*original);
     popup.SetTitle(title);
-    popup.SetText(text);
+    popup.SetText((*config).*text);
     std::erase_if(module._popups, [](const Engine::Handle<PrivacyPolicyView>& handle) { return !handle.Get(); });
     module._popups.emplace_back(&popup);
 }

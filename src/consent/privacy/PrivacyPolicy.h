@@ -1,9 +1,11 @@
 #pragma once
 
+#include "consent/privacy/MarkdownText.h"
 #include "core/debug/ModuleDebugger.h"
 #include "core/lifecycle/Module.h"
 #include "engine/animation/Animator.h"
 #include "engine/platform/Network.h"
+#include "engine/ui/Selectable.h"
 
 namespace TarnwickGames::PrivacyPolicyPopup {
 
@@ -13,34 +15,48 @@ constexpr auto NamesOf(RedirectMode) {
     return Engine::SequentialNames<RedirectMode>("InGamePopup", "OpenWebpage");
 }
 
-/// A popup that shows one markdown text under a title, and closes with an animation.
-class PrivacyPolicyView final : public Engine::Component, public Engine::AnimationEventReceiver {
+/// A popup that shows one markdown text under a title, and closes with an animation. A tap on a link of the text
+/// goes to the link handler.
+class PrivacyPolicyView final : public Engine::Component,
+                                public Engine::AnimationEventReceiver,
+                                public Engine::IPointerClickHandler {
 public:
     void Describe(Engine::Fields& fields) override;
     void DescribeAnimationEvents(Engine::AnimationEvents& events) override;
 
     const std::string& Title() const { return _title; }
-    void SetTitle(std::string title) { _title = std::move(title); }
+    /// Also shown by the title label.
+    void SetTitle(std::string title);
     /// The markdown source.
     const std::string& Text() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+    /// Also rendered by the markdown renderer.
+    void SetText(std::string text);
 
     /// What the close button does; a second press does nothing.
     void Close();
     /// The event at the end of the closing animation: destroys the popup.
     void OnClosed();
     bool CloseButtonHooked() const { return _closeButtonHooked; }
+    /// Finds the link of the rendered text under the tap.
+    void OnPointerClick(Engine::PointerEventData& data) override;
 
+    Engine::Handle<Engine::Text> title;
+    Engine::Handle<MarkdownText> markdownRenderer;
+    Engine::Handle<Engine::Button> closeButton;
     Engine::Handle<Engine::Animator> animator;
 
 protected:
-    void OnCreate() override { _closeButtonHooked = true; }
+    void OnCreate() override;
 
 private:
     std::string _title;
     std::string _text;
     bool _closeButtonHooked = false;
 };
+
+/// What a tap on a link of the privacy texts does: "privacy" and "terms" show those texts, any other address opens
+/// as a web page.
+void OpenPrivacyLink(std::string_view address);
 
 class PrivacyPolicyConfig final : public Orrin::ModuleConfig {
 public:
@@ -95,6 +111,8 @@ public:
     static void SetPageOpener(Engine::Action<const std::string&> opener);
     /// The size of the screen in points, which picks the popup's template.
     static void SetScreenSize(int width, int height);
+    /// Opens a web page with the page opener.
+    static void OpenPage(const std::string& url);
     /// The popups shown so far that still exist.
     static std::vector<PrivacyPolicyView*> OpenPopups();
 
@@ -109,8 +127,8 @@ private:
     /// Nothing for a blank address.
     std::shared_ptr<Fetch> StartFetch(const std::string& url);
     void OnTimeout();
-    static void Show(const std::string& title, const std::string& text);
-    static void OpenPage(const std::string& url);
+    /// Shows the text that the member of the configuration holds.
+    static void Show(const std::string& title, std::string PrivacyPolicyConfig::* text);
 
     Orrin::SetResult _setResult;
     Engine::RoutineHandle _fetchRoutine;

@@ -1,3 +1,4 @@
+#include "consent/popups/ConsentPrompt.h"
 #include "core/managers/GlobalEventsManager.h"
 #include "core/managers/InternetConnectionManager.h"
 #include "engine/scene/Scenes.h"
@@ -37,6 +38,17 @@ struct StartUp : RuntimeTest {
         sequencer->InitializationFinished.Subscribe([this] { ++finished; });
     }
 
+    /// A first start waits for the player to confirm the consent notice; this player does at once.
+    static void AnswerNotice() {
+        if (auto* notice = Scenes::FindComponent<TarnwickGames::DataUsageConsent::DetailedConsentView>()) {
+            notice->Confirm();
+        }
+    }
+    static bool InGame() {
+        AnswerNotice();
+        return Scenes::Active().Name() == "Game";
+    }
+
     GameInitializeManager* sequencer = nullptr;
     std::vector<float> progress;
     int finished = 0;
@@ -46,7 +58,7 @@ TEST_F(StartUp, TheGameSceneActivatesOnceEveryComponentHasReported) {
     Launch(R"({"TargetFrameRate": 90})");
     EXPECT_EQ(Scenes::Active().Name(), "Splash");
     EXPECT_FALSE(Scenes::Find(0)->Roots()[0]->FindChild("Logo")->ActiveSelf());
-    ASSERT_TRUE(RunUntil([&] { return Scenes::Active().Name() == "Game"; }, 5));
+    ASSERT_TRUE(RunUntil(InGame, 5));
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(GameInitializeManager::InitializationProgress(), 11) << "a failed start counts too";
     EXPECT_TRUE(PlayerDataManager::Instance().IsReady());
@@ -59,6 +71,7 @@ TEST_F(StartUp, TheGameSceneActivatesOnceEveryComponentHasReported) {
 TEST_F(StartUp, CustomProcessesHoldTheSplashScreenUntilEachIsReported) {
     Launch(R"({"CustomProcesses": ["Shaders", "Levels"]})");
     Run(0.5);
+    AnswerNotice();
     EXPECT_EQ(log->Count("Custom Process Status:\nShaders-Waiting\nLevels-Waiting"), 1);
     sequencer->OnCustomProcessInitializationCompleted("Shaders");
     Run(3);
@@ -68,7 +81,7 @@ TEST_F(StartUp, CustomProcessesHoldTheSplashScreenUntilEachIsReported) {
     sequencer->OnCustomProcessInitializationCompleted("Unknown");
     EXPECT_EQ(GameInitializeManager::InitializationProgress(), 12) << "each name counts once";
     sequencer->OnCustomProcessInitializationCompleted("Levels");
-    ASSERT_TRUE(RunUntil([&] { return Scenes::Active().Name() == "Game"; }, 2));
+    ASSERT_TRUE(RunUntil(InGame, 2));
 }
 
 } // namespace
