@@ -36,43 +36,14 @@ std::string Price(double price, const std::string& currency) {
 StorePurchasingStandIn::StorePurchasingStandIn(StorePurchasingStandInSettings settings, StorePurchasingScript script)
     : script(std::move(script)), _settings(std::move(settings)) {}
 
-StorePurchasingStandIn::~StorePurchasingStandIn() {
-    {
-        const std::lock_guard lock(_mutex);
-        _stopping = true;
-    }
-    _wake.notify_all();
-    if (_thread.joinable()) {
-        _thread.join();
-    }
-}
+StorePurchasingStandIn::~StorePurchasingStandIn() = default;
 
 void StorePurchasingStandIn::Answer(std::function<void()> call) {
     if (!script.answerOnOtherThread) {
         call();
         return;
     }
-    {
-        const std::lock_guard lock(_mutex);
-        _answers.push_back(std::move(call));
-        if (!_thread.joinable()) {
-            _thread = std::thread([this] {
-                std::unique_lock lock(_mutex);
-                for (;;) {
-                    _wake.wait(lock, [this] { return _stopping || !_answers.empty(); });
-                    if (_answers.empty()) {
-                        return;
-                    }
-                    auto answer = std::move(_answers.front());
-                    _answers.pop_front();
-                    lock.unlock();
-                    answer();
-                    lock.lock();
-                }
-            });
-        }
-    }
-    _wake.notify_all();
+    _answerThread.Post(std::move(call));
 }
 
 double StorePurchasingStandIn::Now() {

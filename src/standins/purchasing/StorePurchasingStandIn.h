@@ -1,11 +1,9 @@
 #pragma once
 
 #include "sdk/purchasing/StorePurchasing.h"
+#include "standins/AnswerThread.h"
 
-#include <condition_variable>
-#include <deque>
 #include <mutex>
-#include <thread>
 
 namespace StandIns {
 
@@ -150,12 +148,7 @@ private:
     int _nextTransaction = 1;
     bool _started = false;
 
-    // The answering thread.
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::deque<std::function<void()>> _answers;
-    std::thread _thread;
-    bool _stopping = false;
+    AnswerThread _answerThread; // last, so that it stops before the state its answers use goes
 };
 
 } // namespace StandIns

@@ -10,41 +10,14 @@ using Sdk::ReviewErrorCode;
 
 InAppReviewStandIn::InAppReviewStandIn(InAppReviewScript script) : script(std::move(script)) {}
 
-InAppReviewStandIn::~InAppReviewStandIn() {
-    {
-        const std::lock_guard lock(_mutex);
-        _stopping = true;
-    }
-    _wake.notify_all();
-    if (_thread.joinable()) {
-        _thread.join();
-    }
-}
+InAppReviewStandIn::~InAppReviewStandIn() = default;
 
 void InAppReviewStandIn::Answer(std::function<void()> call) {
     if (!script.answerOnOtherThread) {
         call();
         return;
     }
-    const std::lock_guard lock(_mutex);
-    _answers.push_back(std::move(call));
-    if (!_thread.joinable()) {
-        _thread = std::thread([this] {
-            std::unique_lock lock(_mutex);
-            for (;;) {
-                _wake.wait(lock, [this] { return _stopping || !_answers.empty(); });
-                if (_answers.empty()) {
-                    return;
-                }
-                auto answer = std::move(_answers.front());
-                _answers.pop_front();
-                lock.unlock();
-                answer();
-                lock.lock();
-            }
-        });
-    }
-    _wake.notify_one();
+    _answerThread.Post(std::move(call));
 }
 
 void InAppReviewStandIn::RequestReviewFlow(std::function<void(ReviewErrorCode, Sdk::ReviewInfo)> onDone) {

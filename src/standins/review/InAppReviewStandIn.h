@@ -1,13 +1,11 @@
 #pragma once
 
 #include "sdk/review/InAppReview.h"
+#include "standins/AnswerThread.h"
 
-#include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <thread>
 
 namespace StandIns {
 
@@ -55,12 +53,7 @@ private:
     std::function<void(Sdk::ReviewErrorCode)> _onDialogClosed;
     std::optional<int> _rating;
 
-    // The answering thread.
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::deque<std::function<void()>> _answers;
-    std::thread _thread;
-    bool _stopping = false;
+    AnswerThread _answerThread; // last, so that it stops before the state its answers use goes
 };
 
 } // namespace StandIns
