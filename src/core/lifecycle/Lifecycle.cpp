@@ -81,27 +81,20 @@ void Lifecycle::WhenReady(Engine::Action<InitializationResult> callback) {
 }
 
 void Lifecycle::WhenInitialized(Engine::Action<> callback) {
-    if (Ready()) {
-        callback();
-        return;
-    }
-    _initStateEvent.Attach([this, callback = std::move(callback)](InitializationResult) {
-        if (!Ready()) {
-            return false;
-        }
-        callback();
-        return true;
-    });
+    WhenState(InitializationResult::Initialized, std::move(callback));
 }
 
 void Lifecycle::WhenFailedToInitialize(Engine::Action<> callback) {
-    const auto failed = [this] { return _initResult.Value() == InitializationResult::FailedToInitialize; };
-    if (failed()) {
+    WhenState(InitializationResult::FailedToInitialize, std::move(callback));
+}
+
+void Lifecycle::WhenState(InitializationResult wanted, Engine::Action<> callback) {
+    if (_initResult.Value() == wanted) {
         callback();
         return;
     }
-    _initStateEvent.Attach([failed, callback = std::move(callback)](InitializationResult) {
-        if (!failed()) {
+    _initStateEvent.Attach([this, wanted, callback = std::move(callback)](InitializationResult) {
+        if (_initResult.Value() != wanted) {
             return false;
         }
         callback();

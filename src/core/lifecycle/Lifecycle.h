@@ -61,6 +61,8 @@ protected:
     InitStateEvent& InitState() { return _initStateEvent; }
 
 private:
+    /// Calls back now, or once the state is `wanted` after a report.
+    void WhenState(InitializationResult wanted, Engine::Action<> callback);
     void OnReachabilityChanged(Engine::NetworkReachability reachability);
     std::string_view LatePrefix() const { return _lateInitialized ? "Late" : ""; }
 

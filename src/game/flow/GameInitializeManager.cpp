@@ -14,6 +14,7 @@
 #include "engagement/rating/Quillet.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/DebugPanel.h"
+#include "game/combat/CombatConfig.h"
 #include "game/flow/PlayerDataManager.h"
 #include "remoteconfig/Skarn.h"
 
@@ -56,14 +57,8 @@ bool GameInitializeManager::IsAdTestUser() {
     return TheProgress().isAdTestUser;
 }
 
-const std::shared_ptr<Models::GameConfig>& GameInitializeManager::Config() {
-    if (!_config) {
-        _config = Orrin::TWUtility::LoadConfig<Models::GameConfig>();
-        if (!_config) {
-            _config = std::make_shared<Models::GameConfig>();
-        }
-    }
-    return _config;
+Models::GameConfig& GameInitializeManager::Config() {
+    return Game::Config();
 }
 
 void GameInitializeManager::OnCreate() {
@@ -82,9 +77,9 @@ Engine::Routine GameInitializeManager::Begin() {
 void GameInitializeManager::OnInitialize(Orrin::SetResult setResult) {
     SetResult = std::move(setResult);
     InitializationStarted.Raise();
-    const auto& config = Config();
-    _totalSteps = static_cast<int>(config->CustomProcesses.size() + StartedComponents.size()) + 1;
-    _customProcesses = config->CustomProcesses;
+    const Models::GameConfig& config = Config();
+    _totalSteps = static_cast<int>(config.CustomProcesses.size() + StartedComponents.size()) + 1;
+    _customProcesses = config.CustomProcesses;
     auto& telemetry = Osterly::Instance();
     telemetry.Initialize();
     telemetry.WhenReady({this, [this](InitializationResult) {
@@ -141,7 +136,7 @@ void GameInitializeManager::AfterPlayerData() {
                            CountStep();
                            AfterPrivacyPolicy();
                        }});
-    if (!Config()->CustomProcesses.empty()) {
+    if (!Config().CustomProcesses.empty()) {
         StartedWaitingForCustomProcesses.Raise();
         LogCustomProcesses();
     }
@@ -176,7 +171,7 @@ void GameInitializeManager::AfterConsent() {
 
 void GameInitializeManager::LogCustomProcesses() {
     std::string status = "Custom Process Status:";
-    for (const std::string& name : Config()->CustomProcesses) {
+    for (const std::string& name : Config().CustomProcesses) {
         const bool waiting = std::ranges::find(_customProcesses, name) != _customProcesses.end();
         status += "\n" + name + "-" + (waiting ? "Waiting" : "Completed");
     }
@@ -202,7 +197,7 @@ void GameInitializeManager::WhenFirstSessionDecided(
 
 Engine::Routine GameInitializeManager::LoadingSceneRoutine() {
     Osterly::StartTrackingCustomProcess("LoadingScene");
-    const int sceneId = Config()->sceneId;
+    const int sceneId = Config().sceneId;
     _loadingSceneOperation = Engine::Scenes::LoadAsync(sceneId, Engine::LoadSceneMode::Single);
     _loadingSceneOperation->allowSceneActivation = false;
     bool finished = false;
@@ -228,7 +223,7 @@ Engine::Routine GameInitializeManager::LoadingSceneRoutine() {
 }
 
 void GameInitializeManager::LoadGame() {
-    Engine::Runtime::Current().targetFrameRate = Config()->TargetFrameRate;
+    Engine::Runtime::Current().targetFrameRate = Config().TargetFrameRate;
     _loadingSceneOperation->allowSceneActivation = true;
     SetResult(InitializationResult::Initialized);
     AddCommitToDebugger();
@@ -246,15 +241,15 @@ void GameInitializeManager::AddCommitToDebugger() {
 }
 
 void GameInitializeManager::CheckAdIdAndOpenDebugMenu() {
-    const auto& config = Config();
-    if (!config->OpenDebugMenuOnTestDevices || config->TestDeviceIds.empty()) {
+    const Models::GameConfig& config = Config();
+    if (!config.OpenDebugMenuOnTestDevices || config.TestDeviceIds.empty()) {
         return;
     }
     Orrin::AdIdUtility::FetchAndDo(
         {this, [this](const std::optional<std::string>& id) {
              if (!id || id->empty()) {
                  LogAs(LogLevel::Debug, &Owner(), "Ad ID is invalid.");
-             } else if (std::ranges::find(Config()->TestDeviceIds, *id) == Config()->TestDeviceIds.end()) {
+             } else if (std::ranges::find(Config().TestDeviceIds, *id) == Config().TestDeviceIds.end()) {
                  LogAs(LogLevel::Debug, &Owner(), "Ad Id isn't in the testers list.");
              } else {
                  LogAs(LogLevel::Debug, &Owner(), "Ad Id is in the testers list. Opening debug panel.");

@@ -30,7 +30,8 @@ public:
     Engine::Event<> StartedWaitingForCustomProcesses;
     Engine::Event<float> InitializationProgressChanged;
 
-    const std::shared_ptr<Models::GameConfig>& Config();
+    /// The run's one game configuration.
+    static Models::GameConfig& Config();
 
 protected:
     void OnCreate() override;
@@ -55,7 +56,6 @@ private:
     std::shared_ptr<Engine::SceneOperation> _loadingSceneOperation;
     Orrin::SetResult SetResult;
     int _totalSteps = 0;
-    std::shared_ptr<Models::GameConfig> _config;
     std::vector<std::string> _customProcesses;
 };
 
