@@ -4,7 +4,7 @@
 #include "engine/platform/Log.h"
 #include "host/CurlHttpClient.h"
 #include "host/FfmpegVideoDecoder.h"
-#include "standins/analytics/AnalyticsStandIns.h"
+#include "standins/StandIns.h"
 
 #include <cstdlib>
 #include <random>
@@ -36,10 +36,7 @@ Engine::Platform MakePlatform(const Options& options, const std::string& assets,
     platform.Provide<Engine::IClock>(std::make_shared<Engine::SystemClock>());
     platform.Provide<Engine::ILogSink>(log);
     // The outside SDKs of this build are the local stand-ins: they keep what they would send in the data folder.
-    platform.Provide<Sdk::IAppSuite>(std::make_shared<StandIns::AppSuiteStandIn>(data));
-    platform.Provide<Sdk::IAttributionSdk>(std::make_shared<StandIns::AttributionStandIn>(data));
-    platform.Provide<Sdk::IMediationAnalyticsSdk>(std::make_shared<StandIns::MediationAnalyticsStandIn>(data));
-    platform.Provide<Sdk::ISocialSdk>(std::make_shared<StandIns::SocialStandIn>());
+    StandIns::ProvideStandIns(platform, {.dataFolder = data, .consentRegion = options.consentRegion});
     platform.Provide<Engine::IVideoDecoder>(std::make_shared<FfmpegVideoDecoder>());
     if (options.offline) {
         auto offline = std::make_shared<Engine::FixedReachability>();

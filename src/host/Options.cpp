@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
+#include <map>
 
 namespace Host {
 
@@ -16,6 +17,12 @@ Options Options::Parse(int argc, char** argv) {
         ->type_name("FILE");
     app.add_option("--frames", options.frames, "Frames to run before the screenshot (default 1, the first after load)")
         ->check(CLI::PositiveNumber);
+    const std::map<std::string, Sdk::ConsentVariant> regions{
+        {"TCF", Sdk::ConsentVariant::TCF}, {"CCPA", Sdk::ConsentVariant::CCPA}, {"none", Sdk::ConsentVariant::Default}};
+    app.add_option("--consent-region", options.consentRegion,
+                   "The consent rules of the player's region: TCF (default), CCPA or none")
+        ->transform(CLI::CheckedTransformer(regions, CLI::ignore_case))
+        ->type_name("REGION");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sdk/consent/ConsentPlatform.h"
+
 #include <optional>
 #include <string>
 
@@ -12,6 +14,8 @@ struct Options {
     bool debugPanel = false;
     std::string screenshot; ///< Empty for none.
     int frames = 1;         ///< How many frames run before the screenshot is taken.
+    /// The legal region that the consent platform's stand-in finds the player in.
+    Sdk::ConsentVariant consentRegion = Sdk::ConsentVariant::TCF;
 
     /// Exits on --help and on a mistake, with the usage or the reason.
     static Options Parse(int argc, char** argv);

@@ -13,6 +13,7 @@
 #include "host/Renderer.h"
 #include "host/Screenshot.h"
 #include "host/SoundDevice.h"
+#include "standins/views/StandInScreens.h"
 
 #include <fmt/core.h>
 
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     Input input(window);
     Engine::Screen::Instance().size = Engine::Vec2(window.DrawableSize());
     runtime.Start();
+    StandIns::MountStandInScreens();
 
     FramePacer pacer;
     int frames = 0;

@@ -178,6 +178,13 @@ ConsentLayer ConsentPlatformStandIn::Layer() const {
     return _layer;
 }
 
+void ConsentPlatformStandIn::OpenSettings() {
+    const std::lock_guard lock(_mutex);
+    if (_layer == ConsentLayer::First) {
+        _layer = ConsentLayer::Second;
+    }
+}
+
 void ConsentPlatformStandIn::AcceptAll() {
     std::map<std::string, bool> choices;
     for (const StandInService& service : _settings.services) {

@@ -12,6 +12,8 @@ namespace StandIns {
 /// additional-consent provider that it stands for (0 for none).
 struct StandInService {
     std::string templateId;
+    /// What the layers call it.
+    std::string name;
     int vendorId = 0;
     std::uint64_t providerId = 0;
 };
@@ -67,6 +69,8 @@ public:
 
     // The player's side of the layers.
     ConsentLayer Layer() const;
+    /// Goes from the first layer to the second, which is dismissed as the first would have been.
+    void OpenSettings();
     /// Grants every service and purpose, and closes the layer.
     void AcceptAll();
     /// Refuses everything, and closes the layer.
