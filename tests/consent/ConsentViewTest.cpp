@@ -29,7 +29,7 @@ protected:
         prompt = &Instantiate(*original->GetComponent<DetailedConsentView>());
         prompt->Initialize();
         prompt->OnPromptDismissed = [this] { ++dismissed; };
-        Frames(2);
+        Run(0.4); // the popup grows into place
     }
 
     void Tap(Vec2 point) {
@@ -90,7 +90,7 @@ TEST_F(ConsentView, TheNoticeIsLocalizedAndItsLinksShowThePrivacyTexts) {
     EXPECT_EQ(PrivacyPolicy::OpenPopups()[0]->Title(), "Privacy Policy");
     Shoot("consent-privacy");
     PrivacyPolicy::OpenPopups()[0]->Close();
-    Frames();
+    Run(0.3);
     Tap(*terms);
     ASSERT_EQ(PrivacyPolicy::OpenPopups().size(), 1u);
     EXPECT_EQ(PrivacyPolicy::OpenPopups()[0]->Title(), "Terms & Conditions");
@@ -101,6 +101,9 @@ TEST_F(ConsentView, TheOkButtonConfirmsOnceAndDismissesThePrompt) {
     EXPECT_EQ(prompt->okButton->Owner().FindDescendant("Label")->GetComponent<Text>()->GetText(), "OK");
     Tap(Centre(*prompt->okButton));
     EXPECT_EQ(DataUsageConsentManager::UserConsent(), UserResponse::Yes);
+    EXPECT_EQ(dismissed, 0) << "the closing animation plays first";
+    Tap(Centre(*prompt->okButton));
+    Run(0.3);
     EXPECT_EQ(dismissed, 1);
     prompt->Owner().SetActive(false);
     EXPECT_FALSE(prompt->ButtonHooked()) << "a disabled prompt lets go of its button";

@@ -88,7 +88,7 @@ protected:
 
 TEST_F(PrivacyView, ThePolicyOpensRenderedAndTheCloseButtonClosesIt) {
     PrivacyPolicy::DisplayPrivacyPolicy();
-    Frames(2);
+    Run(0.4); // the popup grows into place
     EXPECT_EQ(log->Errors(), Strings{});
     PrivacyPolicyView& popup = Only();
     ASSERT_TRUE(popup.title && popup.markdownRenderer && popup.closeButton);
@@ -102,13 +102,14 @@ TEST_F(PrivacyView, ThePolicyOpensRenderedAndTheCloseButtonClosesIt) {
 
     const auto corners = popup.closeButton->Owner().GetComponent<Engine::RectTransform>()->ScreenCorners();
     Tap((corners[0] + corners[2]) * 0.5f);
-    Frames();
+    EXPECT_EQ(PrivacyPolicy::OpenPopups().size(), 1u) << "it closes with its animation";
+    Run(0.3);
     EXPECT_TRUE(PrivacyPolicy::OpenPopups().empty());
 }
 
 TEST_F(PrivacyView, TappingALinkOfTheTermsOpensThePolicyOverThem) {
     PrivacyPolicy::DisplayTermsAndConditions();
-    Frames(2);
+    Run(0.4); // the popup grows into place
     const Engine::Text& text = *Only().markdownRenderer->Target();
     Shoot("terms");
     const auto link = LinkPoint(text, "privacy");
