@@ -1,5 +1,8 @@
 #include "economy/purchases/Tessit.h"
 
+#include "analytics/AnalyticsServices.h"
+#include "analytics/Vistrel.h"
+#include "analytics/VistrelUtility.h"
 #include "core/managers/InternetConnectionManager.h"
 #include "economy/inventory/Hollin.h"
 
@@ -307,21 +310,72 @@ void Tessit::TakeBack(const ProductPointer& product) {
     }
 }
 
-void Tessit::LogPurchase(const Models::PurchaseInfo& info, bool, bool) {
-    std::string tags;
+void Tessit::LogPurchase(const Models::PurchaseInfo& info, bool notifyUser, bool) {
+    std::vector<std::string> tags;
     for (const std::string& tag : info.PurchaseTags) {
         if (!IsBlank(tag)) {
-            tags += (tags.empty() ? "" : ", ") + tag;
+            tags.push_back(tag);
         }
     }
-    const std::string productId = info.PurchasedProduct ? info.PurchasedProduct->id : std::string();
+    const ProductPointer& product = info.PurchasedProduct;
+    const std::string productId = product ? product->id : std::string();
     Logger().Debug(fmt::format("Purchase analytics:\nPurchase Tags: {}\nPurchased Product: {}",
-                               tags.empty() ? "N/A" : tags, productId));
+                               tags.empty() ? "N/A" : fmt::format("{}", fmt::join(tags, ", ")), productId));
+    const auto config = Config();
+    if (!notifyUser || !product || !config) {
+        return;
+    }
+    using namespace VistrelModule;
+    const Models::Metadata& store = product->metadata;
+    if (config->SendIapAnalyticsToAdmost) {
+        if (auto* admost = Vistrel::Service<IAdmostAnalyticsService>()) {
+            admost->SendIapEvent({.identifier = product->GetStoreSpecificId(_service->Store()),
+                                  .receipt = info.Receipt,
+                                  .transactionId = info.TransactionId,
+                                  .isoCurrencyCode = store.isoCurrencyCode,
+                                  .localPrice = store.price,
+                                  .tags = tags});
+        }
+    }
+    const std::string eventName = VistrelUtility::GetIapEventName(productId);
+    if (config->SendIapAnalyticsToAdjust) {
+        if (auto* adjust = Vistrel::Service<IAdjustAnalyticsService>()) {
+            adjust->SendInAppPurchaseRevenueEvent("iap_total", store.price, store.isoCurrencyCode);
+            adjust->SendInAppPurchaseRevenueEvent(eventName, productId, info.TransactionId, info.PurchaseToken,
+                                                  store.price, store.isoCurrencyCode, info.PurchaseDate);
+        }
+    }
+    if (config->SendIapAnalyticsToFirebase) {
+        if (auto* firebase = Vistrel::Service<IFirebaseAnalyticsService>()) {
+            firebase->SendCustomInAppPurchase(eventName, productId, store.isoCurrencyCode, store.price);
+        }
+    }
 }
 
-void Tessit::LogFailure(const ProductPointer& product, PurchaseFailReason failReason, bool) {
+void Tessit::LogFailure(const ProductPointer& product, PurchaseFailReason failReason, bool notifyUser) {
     Logger().Error(fmt::format("Purchase fail analytics:\nProduct: {}\nfail reason: {}",
                                product ? product->id : "(none)", Engine::NameOf(failReason)));
+    const auto config = Config();
+    if (!notifyUser || !product || !config) {
+        return; // a failure without a product, such as an unknown id asked for offline, has nothing to report
+    }
+    using namespace VistrelModule;
+    const VistrelModule::AnalyticsParameters parameters{{"productId", product->id},
+                                                        {"isoCurrencyCode", product->metadata.isoCurrencyCode},
+                                                        {"price", product->metadata.price}};
+    std::string reason(Engine::NameOf(failReason));
+    std::ranges::transform(reason, reason.begin(), [](unsigned char letter) { return std::tolower(letter); });
+    const std::string eventName = VistrelUtility::GetIapEventName(product->id, reason);
+    if (config->SendIapAnalyticsToAdjust) {
+        if (auto* adjust = Vistrel::Service<IAdjustAnalyticsService>()) {
+            adjust->SendCustom(eventName, parameters);
+        }
+    }
+    if (config->SendIapAnalyticsToFirebase) {
+        if (auto* firebase = Vistrel::Service<IFirebaseAnalyticsService>()) {
+            firebase->SendCustom(eventName, parameters);
+        }
+    }
 }
 
 } // namespace TarnwickGames::TessitModule
