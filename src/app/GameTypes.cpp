@@ -48,9 +48,8 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
               ::Game::Timeline::CutSceneEnd::CutSceneEndTrack, ::Game::Timeline::CutSceneEnd::CutSceneEndClip,
               ::Game::PassThirdPersonCamera, ::Game::PassThirdPersonCameraReceiver>();
     types.Add<Game::Utilities::OnScreenCustomJoystick>();
-    types.Add<Game::GameItem, Game::Models::ShopDatabase, Game::Shop::LootBox::LootBoxDatabase,
-              Game::Shop::CoinPayment, Game::Shop::RealPayment, Game::Shop::RewardedVideoPayment,
-              Game::Managers::ShopManager>();
+    types.Add<Game::GameItem, Game::Models::ShopDatabase, Game::Shop::LootBox::LootBoxDatabase, Game::Shop::CoinPayment,
+              Game::Shop::RealPayment, Game::Shop::RewardedVideoPayment, Game::Managers::ShopManager>();
 }
 
 } // namespace App

@@ -251,8 +251,8 @@ void ShopManager::RebuildItems() {
             if (!TryGetGameItem(id, item)) {
                 continue;
             }
-            const auto position = std::ranges::lower_bound(list, item.get(), comparer,
-                                                           [](const Shop::ShopEntry& entry) { return entry.item.get(); });
+            const auto position = std::ranges::lower_bound(
+                list, item.get(), comparer, [](const Shop::ShopEntry& entry) { return entry.item.get(); });
             if (position != list.end() && comparer.Compare(position->item.get(), item.get()) == 0) {
                 continue; // listed twice
             }

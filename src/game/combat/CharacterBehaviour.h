@@ -2,7 +2,6 @@
 
 #include "engine/scene/SceneObject.h"
 
-
 namespace Engine {
 class Animator;
 class TwoBoneIKConstraint;

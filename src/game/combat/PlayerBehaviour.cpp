@@ -2,6 +2,7 @@
 
 #include "economy/shop/ShopManager.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/Rig.h"
 #include "engine/animation/Tween.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/Screen.h"
@@ -66,6 +67,9 @@ void PlayerBehaviour::CharacterModelCreated(SceneObject* model) {
     // The player's animator waits for the body it moves, so that it finds the bones.
     if (Animator* own = animator.Get()) {
         own->SetEnabled(true);
+    }
+    if (const SceneObject* reach = leftHandIK ? nullptr : model->FindDescendant("LeftHandIK")) {
+        leftHandIK = reach->GetComponent<TwoBoneIKConstraint>();
     }
     playerModel->SetInitialEquipments();
     playerModel->InjectPlayerBehaviour(this);
