@@ -1,4 +1,5 @@
 #include "app/Types.h"
+#include "economy/shop/ShopManager.h"
 #include "game/combat/BonusElements.h"
 #include "game/combat/BulletBehaviour.h"
 #include "game/combat/CameraManager.h"
@@ -47,6 +48,8 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
               ::Game::Timeline::CutSceneEnd::CutSceneEndTrack, ::Game::Timeline::CutSceneEnd::CutSceneEndClip,
               ::Game::PassThirdPersonCamera, ::Game::PassThirdPersonCameraReceiver>();
     types.Add<Game::Utilities::OnScreenCustomJoystick>();
+    types.Add<Game::GameItem, Game::Models::ShopDatabase, Game::Shop::LootBox::LootBoxDatabase, Game::Shop::CoinPayment,
+              Game::Shop::RealPayment, Game::Shop::RewardedVideoPayment, Game::Managers::ShopManager>();
 }
 
 } // namespace App

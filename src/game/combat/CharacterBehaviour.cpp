@@ -1,5 +1,6 @@
 #include "game/combat/CharacterBehaviour.h"
 
+#include "economy/shop/ShopManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Rig.h"
 #include "engine/assets/Resources.h"
@@ -21,12 +22,16 @@ void CharacterBehaviour::OnCreate() {
     Initialize();
 }
 
-void CharacterBehaviour::InstantiateGun(std::string gunTemplate) {
-    Catalog::LoadAsync(std::move(gunTemplate), {this, [this](SceneObject* loaded) {
-                                                    if (loaded && rightHand) {
-                                                        GunModelCreated(&Instantiate(*loaded, rightHand.Get()));
-                                                    }
-                                                }});
+void CharacterBehaviour::InstantiateGun() {
+    std::shared_ptr<GameItem> gun;
+    if (!Managers::ShopManager::TryGetGameItem("Gun0", gun) || gun->modelTemplate.empty()) {
+        return;
+    }
+    Catalog::LoadAsync(gun->modelTemplate, {this, [this](SceneObject* loaded) {
+                                                if (loaded && rightHand) {
+                                                    GunModelCreated(&Instantiate(*loaded, rightHand.Get()));
+                                                }
+                                            }});
 }
 
 void CharacterBehaviour::GunModelCreated(SceneObject* gun) {

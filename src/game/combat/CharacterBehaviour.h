@@ -2,8 +2,6 @@
 
 #include "engine/scene/SceneObject.h"
 
-#include <string>
-
 namespace Engine {
 class Animator;
 class TwoBoneIKConstraint;
@@ -28,8 +26,8 @@ public:
     /// The gun has loaded and is in `gunBehaviour`.
     virtual void GunBehaviourReadyToUse() {}
 
-    /// Loads the gun template under the right hand; GunBehaviourReadyToUse follows once a gun is there.
-    void InstantiateGun(std::string gunTemplate);
+    /// Loads the shop's "Gun0" under the right hand; GunBehaviourReadyToUse follows once a gun is there.
+    void InstantiateGun();
 
     Engine::Handle<Engine::Animator> animator;
     Engine::Handle<GunBehaviour> gunBehaviour;

@@ -115,6 +115,7 @@ void EnemyBehaviour::Initialize() {
         player->State.Subscribe({this, &EnemyBehaviour::GameStateChanged});
     }
     alertedEnemyAnimationLoopCount = 1;
+    InstantiateGun();
 }
 
 void EnemyBehaviour::OnDisable() {

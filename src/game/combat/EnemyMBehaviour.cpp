@@ -83,6 +83,7 @@ void EnemyMBehaviour::Initialize() {
     if (RagDollMBehaviour* ragdoll = _ragDollMBehaviour.Get()) {
         ragdoll->Hit.Subscribe({this, &EnemyMBehaviour::OnHit});
     }
+    InstantiateGun();
     if (Engine::Rig* found = rig.Get()) {
         found->SetWeight(0);
     }

@@ -1,6 +1,10 @@
 #include "game/combat/PlayerBehaviour.h"
 
+#include "economy/shop/ShopManager.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/Rig.h"
 #include "engine/animation/Tween.h"
+#include "engine/assets/Resources.h"
 #include "engine/platform/Screen.h"
 #include "engine/runtime/Time.h"
 #include "game/combat/CameraManager.h"
@@ -38,6 +42,17 @@ GunBehaviour* PlayerBehaviour::ActiveGunBehaviour() const {
 
 void PlayerBehaviour::Initialize() {
     _isPlayerReadyToPlay = false;
+    std::shared_ptr<GameItem> model;
+    if (Managers::ShopManager::TryGetGameItem("PlayerModel", model) && !model->modelTemplate.empty()) {
+        Catalog::LoadAsync(model->modelTemplate, {this, [this](SceneObject* loaded) {
+                                                      if (!loaded) {
+                                                          CharacterModelCreated(nullptr);
+                                                          return;
+                                                      }
+                                                      const Pose pose{Owner().Position(), Owner().Rotation()};
+                                                      CharacterModelCreated(&Instantiate(*loaded, pose, &Owner()));
+                                                  }});
+    }
     if (Managers::CameraManager* cameras = Managers::CameraManager::Instance()) {
         cameras->InjectPlayerBehaviour(this);
     }
@@ -49,6 +64,14 @@ void PlayerBehaviour::CharacterModelCreated(SceneObject* model) {
         return;
     }
     _playerModelBehaviour = playerModel;
+    // The player's animator waits for the body it moves, so that it finds the bones.
+    if (Animator* own = animator.Get()) {
+        own->SetEnabled(true);
+    }
+    if (const SceneObject* reach = leftHandIK ? nullptr : model->FindDescendant("LeftHandIK")) {
+        leftHandIK = reach->GetComponent<TwoBoneIKConstraint>();
+    }
+    playerModel->SetInitialEquipments();
     playerModel->InjectPlayerBehaviour(this);
 }
 

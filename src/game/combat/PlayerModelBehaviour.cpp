@@ -1,5 +1,6 @@
 #include "game/combat/PlayerModelBehaviour.h"
 
+#include "economy/shop/ShopManager.h"
 #include "engine/animation/Rig.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Random.h"
@@ -31,6 +32,76 @@ void PlayerModelBehaviour::OnEnable() {
         if (placeHolder) {
             placeHolder->SetActive(false);
         }
+    }
+    if (Managers::ShopManager* shop = Managers::ShopManager::Instance()) {
+        shop->Equipped.Subscribe({this, &PlayerModelBehaviour::OnItemEquipped});
+    }
+}
+
+void PlayerModelBehaviour::OnDisable() {
+    if (Managers::ShopManager* shop = Managers::ShopManager::Instance()) {
+        shop->Equipped.Unsubscribe({this, &PlayerModelBehaviour::OnItemEquipped});
+    }
+}
+
+void PlayerModelBehaviour::SetInitialEquipments() {
+    using Shop::ItemCategory;
+    for (const ItemCategory category :
+         {ItemCategory::Bottom, ItemCategory::Top, ItemCategory::Gun, ItemCategory::Helmet}) {
+        if (const auto item = Managers::ShopManager::GetEquippedGameItem(category)) {
+            OnItemSelected(item);
+        }
+    }
+}
+
+void PlayerModelBehaviour::OnItemSelected(const std::shared_ptr<GameItem>& item) {
+    if (!item) {
+        return;
+    }
+    selectedCategory = item->category;
+    SceneObject* parent = nullptr;
+    switch (item->category) {
+    case Shop::ItemCategory::Gun:
+        parent = rightHand.Get();
+        break;
+    case Shop::ItemCategory::Helmet:
+        parent = playerHeadTransform.Get();
+        break;
+    case Shop::ItemCategory::Bottom:
+    case Shop::ItemCategory::Top:
+        parent = playerTransform.Get();
+        break;
+    default:
+        break;
+    }
+    const Color material = item->material;
+    InstantiateGoAsync(item->modelTemplate, parent,
+                       {this, [this, material](SceneObject* created) { OnItemCreated(created, material); }});
+}
+
+void PlayerModelBehaviour::OnItemEquipped(Shop::ItemCategory category, const std::shared_ptr<GameItem>& selectedItem) {
+    if (isPlayerInTheShop || !selectedItem || selectedItem->modelTemplate.empty()) {
+        return;
+    }
+    if (category == Shop::ItemCategory::Bullet) {
+        ChangeBullet();
+    } else {
+        OnItemSelected(selectedItem);
+    }
+}
+
+void PlayerModelBehaviour::ChangeBullet() {
+    PlayerBehaviour* player = _playerBehaviour.Get();
+    GunBehaviour* gun = player ? player->ActiveGunBehaviour() : nullptr;
+    if (!gun) {
+        return;
+    }
+    auto bullet = Managers::ShopManager::GetEquippedGameItem(Shop::ItemCategory::Bullet);
+    if (!bullet) {
+        Managers::ShopManager::TryGetGameItem("BulletBase", bullet);
+    }
+    if (bullet) {
+        gun->AssignBullet(bullet->modelTemplate);
     }
 }
 
@@ -97,6 +168,7 @@ void PlayerModelBehaviour::GunModelCreated(SceneObject& gun) {
     GunBehaviour* behaviour = gun.GetComponent<GunBehaviour>();
     if (player && behaviour) {
         player->SetGunBehaviour(behaviour);
+        ChangeBullet();
     }
 }
 

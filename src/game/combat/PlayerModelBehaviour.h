@@ -1,5 +1,6 @@
 #pragma once
 
+#include "economy/shop/GameItem.h"
 #include "engine/scene/SceneObject.h"
 
 #include <string>
@@ -18,6 +19,15 @@ public:
     static constexpr std::string_view GunTag = "Gun";
 
     void Describe(Engine::Fields& fields) override;
+
+    /// Puts on the equipped bottom, top, gun and helmet, each load started without waiting for the others.
+    void SetInitialEquipments();
+    /// Loads the item's model and puts it on: a gun in the right hand, a helmet on the head, clothing on the body.
+    void OnItemSelected(const std::shared_ptr<GameItem>& item);
+    /// A new equip choice: a bullet goes to the gun, anything else onto the model. The shop's model ignores it.
+    void OnItemEquipped(Shop::ItemCategory category, const std::shared_ptr<GameItem>& selectedItem);
+    /// Hands the equipped bullet, or else the base bullet, to the player's gun.
+    void ChangeBullet();
 
     /// Makes an instance of the item's template under `parent`; it replaces the children of the same tag. The
     /// callback gets null for an empty address, a failed load or a model that is gone by then.
@@ -44,9 +54,12 @@ public:
     Engine::Handle<Engine::SceneObject> placeHolderBottom;
     /// The model shown in the shop room, which the shop dresses itself.
     bool isPlayerInTheShop = false;
+    /// The category of the last item put on.
+    Shop::ItemCategory selectedCategory = Shop::ItemCategory::None;
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void ReleaseOtherSimilarMesh(Engine::SceneObject& parent, const Engine::SceneObject& kept) const;

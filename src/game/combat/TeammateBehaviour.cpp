@@ -25,6 +25,7 @@ void TeammateBehaviour::Initialize() {
     if (Engine::Animator* found = animator.Get()) {
         found->SetBool(teammateAnimation, true);
     }
+    InstantiateGun();
 }
 
 void TeammateBehaviour::OnDisable() {

@@ -43,6 +43,8 @@ struct PlayerScene : RuntimeTest {
             "children": [{"name": "cam", "active": false, "position": [0, 0.05, -0.3]}]})");
         SetAsset("Test/Level.json", R"({"Level": {"levelTemplate": "Test/LevelContent", "sceneIndex": -1}})");
         SetAsset("Test/LevelContent.json", R"({"name": "level", "LevelBehaviour": {}})");
+        // The player is built with its gun in place of the shop's body and equipment.
+        SetAsset("Config/HollinConfig.json", R"({"itemDatabase": {"coin": {}, "extraBullet": {}}})");
         AddTypes<BulletCatcher>();
         Start();
     }

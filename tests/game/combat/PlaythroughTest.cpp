@@ -1,6 +1,7 @@
 #include "core/managers/GlobalEventsManager.h"
 #include "core/managers/PauseStateManager.h"
 #include "economy/inventory/Hollin.h"
+#include "economy/shop/ShopManager.h"
 #include "engine/platform/Screen.h"
 #include "engine/runtime/Time.h"
 #include "game/combat/EnemyBehaviour.h"
@@ -69,8 +70,8 @@ std::string Stage(int number, float z, std::string_view teammate) {
 }
 
 /// The game scene with its managers and one level of two stages of two enemies, a teammate beside the first, and a
-/// player with its controller, model and gun. Only the player's touches drive it; the test stands in for the loads
-/// of the equipped items, the closing of the main menu, the camera rig's live-camera reports and the cut-scene's
+/// player with its controller, model and gun. Only the player's touches drive it; the test stands in for the load
+/// of the body model, the closing of the main menu, the camera rig's live-camera reports and the cut-scene's
 /// arrivals.
 struct Playthrough : RuntimeTest {
     /// `config` adds members to the game configuration.
@@ -84,10 +85,15 @@ struct Playthrough : RuntimeTest {
             "allLevelOrder": [{{"levelOrders": [{{"order": 1}}]}}],
             "slowMotionLevelPeriod": [0], "slowMotionLevelPeriodIndex": 0{}}})",
                                                        config));
-        SetAsset("Config/HollinConfig.json", R"({"AutoSave": true, "itemDatabase": {"coin": {"title": "Coin"}}})");
+        SetAsset("Config/HollinConfig.json", R"({"AutoSave": true, "itemDatabase": {"coin": {"title": "Coin"},
+            "Gun0": {"type": "GameItem", "category": "Gun", "modelTemplate": "Test/EnemyGun"},
+            "PlayerGun": {"type": "GameItem", "category": "Gun", "modelTemplate": "Test/PlayerGun"},
+            "BulletBase": {"type": "GameItem", "modelTemplate": "Test/Bullet"}}})");
         SetAsset("Levels/Level.1.json", R"({"Level": {"levelTemplate": "Test/Level", "sceneIndex": 1}})");
         SetAsset("Test/EnemyBullet.json", R"({"name": "enemy bullet", "EnemyBulletBehaviour": {}})");
         SetAsset("Test/EnemyGun.json", R"({"name": "enemy gun", "GunBehaviour": {"bulletFirePosition": "."}})");
+        SetAsset("Test/PlayerGun.json", R"({"name": "gun", "tag": "Gun", "GunBehaviour": {"scopeBehaviour": "overlay"},
+            "children": [{"name": "overlay", "ScopeBehaviour": {}}]})");
         SetAsset("Test/Bullet.json", R"({"name": "bullet", "tag": "Bullet",
             "SphereCollider": {"radius": 0.02}, "Rigidbody": {"useGravity": false, "mass": 1},
             "PlayerBulletBehaviour": {}, "PlayerBulletSlowMotionBehaviour": {"bulletCamGO": "cam"},
@@ -98,15 +104,14 @@ struct Playthrough : RuntimeTest {
             "children": [
                 {{"name": "player root", "children": [{{"name": "player", "PlayerBehaviour": {{}}, "children": [
                     {{"name": "model", "PlayerModelBehaviour": {{"bulletPositions": ["chest"], "rightHand": "grip"}},
-                      "children": [{{"name": "chest", "position": [0, 1.3, 0]}}, {{"name": "grip", "children": [
-                          {{"name": "gun", "tag": "Gun", "GunBehaviour": {{"scopeBehaviour": "overlay"}},
-                            "children": [{{"name": "overlay", "ScopeBehaviour": {{}}}}]}}]}}]}}]}}]}},
+                      "children": [{{"name": "chest", "position": [0, 1.3, 0]}}, {{"name": "grip"}}]}}]}}]}},
                 {{"name": "controller", "PlayerController": {{"playerBehaviour": "player"}}}},
                 {}, {}]}})",
                              Stage(1, 0, Character("friend", "TeammateBehaviour", "Teammate", -5, 9)),
                              Stage(2, 30, "")));
         program.loadsFirstScene = true;
         Start();
+        Game::Managers::ShopManager::SetEquippedGunID("PlayerGun");
         TarnwickGames::Orrin::Managers::GlobalEventsManager::Inject();
         TarnwickGames::Orrin::Managers::PauseStateManager::Inject();
         TarnwickGames::GameUtilities::Managers::PlayerDataManager::Instance().Initialize();
@@ -120,14 +125,12 @@ struct Playthrough : RuntimeTest {
         player = level->ActivePlayerBehaviour();
         controller = level->Owner().FindChild("controller")->GetComponent<PlayerController>();
 
-        // The equipped model and gun have loaded.
-        SceneObject& model = *player->Owner().FindChild("model");
-        player->CharacterModelCreated(&model);
-        model.GetComponent<PlayerModelBehaviour>()->OnItemCreated(model.FindDescendant("grip/gun"), {});
+        // The body model has loaded; the equipped gun and the base bullet come from the shop.
+        player->CharacterModelCreated(player->Owner().FindChild("model"));
+        ASSERT_TRUE(RunUntil([this] { return player->IsPlayerReadyToPlay(); }, 1));
         gun = player->ActiveGunBehaviour();
         ASSERT_NE(gun, nullptr);
-        gun->AssignBullet("Test/Bullet");
-        ASSERT_TRUE(player->IsPlayerReadyToPlay());
+        EXPECT_EQ(gun->currentBullet, "Test/Bullet");
 
         // The main menu closes.
         GameManager::Instance()->OnLevelStarted();
@@ -135,14 +138,15 @@ struct Playthrough : RuntimeTest {
         Arrive(1);
     }
 
-    /// The stage's characters take their guns, the cut-scene reaches the stage and the third-person camera goes live.
+    /// The stage's characters have taken their guns, the cut-scene reaches the stage and the third-person camera goes
+    /// live.
     void Arrive(int stage) {
         ASSERT_EQ(level->StageIndex(), stage);
+        Frames(2);
         for (CharacterBehaviour* character :
              level->ActiveStage()->Owner().GetComponentsInChildren<CharacterBehaviour>()) {
-            character->InstantiateGun("Test/EnemyGun");
+            EXPECT_NE(character->gunBehaviour.Get(), nullptr) << character->Owner().Name();
         }
-        Frames(2);
         level->ArrivedToStage(nullptr, 0);
         EXPECT_EQ(player->State.Value(), GameState::CutSceneEnd);
         Frames();
