@@ -1,3 +1,4 @@
+#include "ads/core/Marlo.h"
 #include "analytics/Osterly.h"
 #include "analytics/bridges/Bridges.h"
 #include "analytics/services/AdjustAnalyticsService.h"
@@ -50,6 +51,7 @@ void TrackPackages() {
         {"AdjustAnalyticsService", &Vistrel::Services::Adjust::AdjustAnalyticsService::Instance()},
         {"FirebaseAnalyticsService", &Vistrel::Services::Firebase::FirebaseAnalyticsService::Instance()},
         {"Vibrator", &TarnwickGames::VibrationModule::Vibrator::Instance()},
+        {"Marlo", &TarnwickGames::MarloModule::Marlo::Instance()},
     });
 }
 
@@ -94,6 +96,7 @@ std::vector<Engine::LoadHook> LoadHooks() {
         {LoadStage::AfterSceneLoad, TarnwickGames::OsterlyModule::Osterly::Inject},
         {LoadStage::BeforeSceneLoad, TarnwickGames::QuilletModule::Quillet::Inject},
         {LoadStage::BeforeSceneLoad, TarnwickGames::Localization::Lindqvar::InjectDefault},
+        {LoadStage::AfterSceneLoad, TarnwickGames::MarloModule::Marlo::Inject},
     };
 }
 

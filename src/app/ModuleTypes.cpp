@@ -1,3 +1,5 @@
+#include "ads/core/MarloConfig.h"
+#include "ads/core/services/dummy/DummyMediationService.h"
 #include "analytics/Osterly.h"
 #include "analytics/VistrelConfig.h"
 #include "analytics/bridges/Bridges.h"
@@ -44,6 +46,8 @@ void RegisterModuleTypes(Engine::TypeRegistry& types) {
               TarnwickGames::QuilletModule::Views::StarRatingButton>();
     types.Add<TarnwickGames::Localization::LanguageConfig, TarnwickGames::Localization::BaseDataStore,
               TarnwickGames::Localization::RawDataStore, TarnwickGames::Localization::LocalizedView>();
+    types.Add<TarnwickGames::MarloModule::MarloConfig,
+              TarnwickGames::MarloModule::Services::Dummy::DummyMediationServiceConfig>();
 }
 
 } // namespace App

@@ -24,6 +24,19 @@ Utilities::Logger& Marlo::Logger() {
     return Utilities::LogManager::GetLogger("Marlo");
 }
 
+void Marlo::Inject() {
+    Marlo& module = Instance();
+    module.InitializeDebugger();
+    const auto config = Config();
+    if (config) {
+        Skarn::RegisterConfig(config);
+    }
+    if (config && config->AutoInitialize) {
+        module.Logger().Info("Auto Initializing");
+        module.Initialize();
+    }
+}
+
 void Marlo::RegisterService(MediationService& service) {
     Marlo& module = Instance();
     if (!module._service) {

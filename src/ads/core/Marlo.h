@@ -55,6 +55,10 @@ public:
 
     Utilities::Logger& Logger() override;
 
+    /// The load hook: the debug page, the configuration handed to remote configuration, and the start when the
+    /// configuration asks for it (otherwise the start-up sequencer starts the module).
+    static void Inject();
+
     /// The first registration wins; later ones change nothing.
     static void RegisterService(MediationService& service);
     /// Null until a service registers.
