@@ -50,6 +50,7 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
     types.Add<Game::Utilities::OnScreenCustomJoystick>();
     types.Add<Game::GameItem, Game::Models::ShopDatabase, Game::Shop::LootBox::LootBoxDatabase, Game::Shop::CoinPayment,
               Game::Shop::RealPayment, Game::Shop::RewardedVideoPayment, Game::Managers::ShopManager>();
+    types.Add<Game::Managers::AdsManager>();
 }
 
 } // namespace App

@@ -1,5 +1,6 @@
 #include "game/flow/GameInitializeManager.h"
 
+#include "ads/core/Marlo.h"
 #include "analytics/Osterly.h"
 #include "analytics/Vistrel.h"
 #include "consent/DataUsageConsentManager.h"
@@ -32,6 +33,8 @@ using TarnwickGames::Utilities::Extensions::LogAs;
 constexpr std::array StartedComponents{
     "Osterly",       "PlayerDataManager",       "Rimsby",  "Hollin", "Tessit", "Quillet", "Vibrator",
     "PrivacyPolicy", "DataUsageConsentManager", "Vistrel", "Skarn"};
+/// Started last, once remote configuration and analytics have both reported; each counts one step too.
+constexpr std::array LateComponents{"Marlo"};
 
 struct Progress {
     int initializationProgress = 0;
@@ -78,7 +81,8 @@ void GameInitializeManager::OnInitialize(Orrin::SetResult setResult) {
     SetResult = std::move(setResult);
     InitializationStarted.Raise();
     const Models::GameConfig& config = Config();
-    _totalSteps = static_cast<int>(config.CustomProcesses.size() + StartedComponents.size()) + 1;
+    _totalSteps =
+        static_cast<int>(config.CustomProcesses.size() + StartedComponents.size() + LateComponents.size()) + 1;
     _customProcesses = config.CustomProcesses;
     auto& telemetry = Osterly::Instance();
     telemetry.Initialize();
@@ -167,6 +171,21 @@ void GameInitializeManager::AfterConsent() {
                                 CountStep();
                                 CheckAdIdAndOpenDebugMenu();
                             }});
+    remoteConfig.WhenReady({this, [this](InitializationResult) { StartAds(); }});
+}
+
+void GameInitializeManager::StartAds() {
+    VistrelModule::Vistrel::Instance().WhenReady({this, [this](InitializationResult) {
+                                                      auto& ads = MarloModule::Marlo::Instance();
+                                                      if (!Config().IsMarloInitializationEssential) {
+                                                          CountStep();
+                                                          ads.Initialize();
+                                                          return;
+                                                      }
+                                                      ads.Initialize();
+                                                      ads.WhenReady(
+                                                          {this, [this](InitializationResult) { CountStep(); }});
+                                                  }});
 }
 
 void GameInitializeManager::LogCustomProcesses() {

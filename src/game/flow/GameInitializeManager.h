@@ -48,6 +48,8 @@ private:
     void AfterInventory();
     void AfterPrivacyPolicy();
     void AfterConsent();
+    /// The ads module, once analytics has reported as well as remote configuration.
+    void StartAds();
     void LogCustomProcesses();
     void LoadGame();
     void AddCommitToDebugger();

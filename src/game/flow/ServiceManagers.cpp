@@ -1,5 +1,6 @@
 #include "game/flow/ServiceManagers.h"
 
+#include "ads/core/Marlo.h"
 #include "engagement/audio/Rimsby.h"
 #include "engine/platform/Log.h"
 #include "game/flow/PlayerDataManager.h"
@@ -76,6 +77,22 @@ void AnalyticsManager::SendAdjustCustomEvent(const std::string& eventType) {
 
 std::string AnalyticsManager::AdjustEventName(const std::string& eventType) {
     return "level" + std::to_string(TarnwickGames::GameUtilities::Models::PlayerData::Level()) + "_" + eventType;
+}
+
+void AdsManager::ShowBanner() {
+    using TarnwickGames::MarloModule::Marlo;
+    if (const auto config = Marlo::Config()) {
+        config->AutoShowBannerAfterLoad = true;
+    }
+    Marlo::Banner().Show({});
+}
+
+void AdsManager::HideBanner() {
+    using TarnwickGames::MarloModule::Marlo;
+    if (const auto config = Marlo::Config()) {
+        config->AutoShowBannerAfterLoad = false;
+    }
+    Marlo::Banner().Hide();
 }
 
 } // namespace Game::Managers

@@ -33,6 +33,15 @@ protected:
     void OnStart() override;
 };
 
+/// Turns the banner on and off for the game's screens.
+class AdsManager final : public TarnwickGames::Orrin::SingletonBehaviour<AdsManager> {
+public:
+    /// Lets every later load show the banner too, then shows it.
+    void ShowBanner();
+    /// Keeps later loads from showing it, then hides it.
+    void HideBanner();
+};
+
 /// The game's own analytics events.
 class AnalyticsManager final : public TarnwickGames::Orrin::SingletonBehaviour<AnalyticsManager> {
 public:

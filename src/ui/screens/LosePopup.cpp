@@ -1,5 +1,6 @@
 #include "ui/screens/LosePopup.h"
 
+#include "ads/core/Marlo.h"
 #include "economy/inventory/Hollin.h"
 #include "engine/runtime/Time.h"
 #include "game/flow/LevelBehaviour.h"
@@ -113,8 +114,9 @@ Engine::Routine LoseController::ShowLateButton() {
 
 void LoseController::ReplayLevel() {
     PlayClick();
-    // The ads module's rewarded video is shown here once it is part of the game, answering
-    // RewardedReplaySucceeded on success; the popup does not wait for it.
+    // The popup does not wait for the video: a reward that comes after the close still reaches the next try.
+    TarnwickGames::MarloModule::Marlo::RewardedVideo().Show({this, &LoseController::RewardedReplaySucceeded}, nullptr,
+                                                            {});
     AnalyticsManager::FireBaseSendCustom("level_fail_action");
     Close();
 }

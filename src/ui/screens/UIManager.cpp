@@ -1,5 +1,6 @@
 #include "ui/screens/UIManager.h"
 
+#include "ads/core/Marlo.h"
 #include "engagement/rating/Quillet.h"
 #include "engine/runtime/Time.h"
 #include "game/flow/GameManager.h"
@@ -240,7 +241,7 @@ void UIManager::OnInGameBonus(BonusType bonusType) {
 }
 
 void UIManager::FailPopupOpened() {
-    // The interstitial is shown here once the ads module is part of the game.
+    TarnwickGames::MarloModule::Marlo::Interstitial().Show({});
 }
 
 void UIManager::CloseAllMenuPages(bool isShopPageWillOpen) {

@@ -1,5 +1,6 @@
 #include "ui/screens/WinPopup.h"
 
+#include "ads/core/Marlo.h"
 #include "economy/inventory/Hollin.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/RectTransform.h"
@@ -315,7 +316,7 @@ void WinController::OnOpened() {
 }
 
 Engine::Routine WinController::Finish() {
-    // The interstitial is asked for here once the ads module is part of the game.
+    TarnwickGames::MarloModule::Marlo::Interstitial().Show({});
     co_await Engine::WaitForSeconds{0.5};
     View().AnimateEarnedCoins(_earnedCoin);
     View().HandleProgressBar(Level());
@@ -342,8 +343,8 @@ void WinController::ClaimWithRewarded() {
         bar->PauseIndicator();
     }
     PlayClick();
-    // The ads module's rewarded video is shown here once it is part of the game, answering
-    // RewardedClaimSucceeded or RewardedClaimFailed.
+    TarnwickGames::MarloModule::Marlo::RewardedVideo().Show({this, &WinController::RewardedClaimSucceeded},
+                                                            {this, &WinController::RewardedClaimFailed}, {});
 }
 
 void WinController::RewardedClaimSucceeded() {
