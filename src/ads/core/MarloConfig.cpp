@@ -1,5 +1,10 @@
 #include "ads/core/MarloConfig.h"
 
+#include "analytics/VistrelConfig.h"
+#include "analytics/VistrelUtility.h"
+
+#include <fmt/ranges.h>
+
 namespace TarnwickGames::MarloModule {
 
 void MarloConfig::Describe(Engine::Fields& fields) {
@@ -56,6 +61,61 @@ void MarloConfig::Describe(Engine::Fields& fields) {
         .Remote("openMediationDebuggerOnTestDevices");
     fields.Add("TestDeviceIds", TestDeviceIds).Remote("adsTestDevices", Parser::JSON);
     fields.Add("AdImpressionCountEventThresholds", AdImpressionCountEventThresholds);
+}
+
+ConfigCheck MarloConfig::ValidateThresholds(const std::vector<int>& thresholds,
+                                            const std::function<std::string(int)>& eventName, std::string_view label,
+                                            const VistrelModule::VistrelConfig& analytics) {
+    using VistrelModule::Models::MessageType;
+    if (thresholds.empty()) {
+        return {false, fmt::format("The list is empty. Thus, {} events will not be sent for this ad type.", label),
+                MessageType::Warning};
+    }
+    std::vector<std::string> missing;
+    for (const int threshold : thresholds) {
+        if (std::string name = eventName(threshold); !analytics.events.contains(name)) {
+            missing.push_back(std::move(name));
+        }
+    }
+    if (missing.empty()) {
+        return {};
+    }
+    return {false, fmt::format("These events are missing in Vistrel.Events:\n{}", fmt::join(missing, "\n")),
+            label == EventLabels::CumulativeRevenueCount ? MessageType::Warning : MessageType::Error};
+}
+
+std::vector<ConfigCheck> MarloConfig::Validate(const VistrelModule::VistrelConfig& analytics) const {
+    using VistrelModule::Models::MessageType;
+    namespace Names = VistrelModule::VistrelUtility;
+    std::vector<ConfigCheck> failed;
+    const auto keep = [&failed](ConfigCheck check) {
+        if (!check.valid) {
+            failed.push_back(std::move(check));
+        }
+    };
+    if (!_noAdsItem) {
+        keep({false, "NoAds Item is null.", MessageType::Error});
+    }
+    for (const auto* list :
+         {&BannerEcpmEventThresholds, &InterstitialEcpmEventThresholds, &RewardedVideoEcpmEventThresholds,
+          &AppOpenEcpmEventThresholds, &MrecEcpmEventThresholds}) {
+        keep(ValidateThresholds(*list, Names::GetECPMEventName, EventLabels::Ecpm, analytics));
+    }
+    for (const auto* list : {&BannerCumulativeRevenueEventThresholds, &InterstitialCumulativeRevenueEventThresholds,
+                             &RewardedVideoCumulativeRevenueEventThresholds, &AppOpenCumulativeRevenueEventThresholds,
+                             &MrecCumulativeRevenueEventThresholds}) {
+        const ConfigCheck revenue =
+            ValidateThresholds(*list, Names::GetCumulativeRevenueEventName, EventLabels::CumulativeRevenue, analytics);
+        const ConfigCheck count = ValidateThresholds(*list, Names::GetCumulativeRevenueCountEventName,
+                                                     EventLabels::CumulativeRevenueCount, analytics);
+        keep({revenue.valid && count.valid, fmt::format("{}\n\n{}", revenue.message, count.message),
+              std::max(revenue.severity, count.severity)});
+    }
+    keep(ValidateThresholds(
+        AdImpressionCountEventThresholds,
+        [&analytics](int threshold) { return fmt::format("{}{}", analytics.DefaultAdImpressionEventTag, threshold); },
+        "Ad Impression Count", analytics));
+    return failed;
 }
 
 } // namespace TarnwickGames::MarloModule

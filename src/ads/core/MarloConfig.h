@@ -1,12 +1,24 @@
 #pragma once
 
+#include "analytics/Models.h"
 #include "core/lifecycle/ModuleConfig.h"
 #include "economy/inventory/Item.h"
 
 #include <optional>
 #include <vector>
 
+namespace TarnwickGames::VistrelModule {
+class VistrelConfig;
+}
+
 namespace TarnwickGames::MarloModule {
+
+/// The outcome of one editing-time check of the configuration.
+struct ConfigCheck {
+    bool valid = true;
+    std::string message;
+    VistrelModule::Models::MessageType severity = VistrelModule::Models::MessageType::None;
+};
 
 /// The ads module's configuration. The fields with a remote key are filled by remote configuration before the
 /// module starts; every value is read where it is used, when it is used.
@@ -20,6 +32,15 @@ public:
     };
 
     void Describe(Engine::Fields& fields) override;
+
+    /// The editing-time checks: the no-ads item, and that every threshold's event is in the analytics events table.
+    /// Only the checks that fail are returned.
+    std::vector<ConfigCheck> Validate(const VistrelModule::VistrelConfig& analytics) const;
+    /// One threshold list: empty is a warning; events missing from the table an error, or a warning for the
+    /// cumulative-revenue count.
+    static ConfigCheck ValidateThresholds(const std::vector<int>& thresholds,
+                                          const std::function<std::string(int)>& eventName, std::string_view label,
+                                          const VistrelModule::VistrelConfig& analytics);
 
     bool Enabled() const override { return enabled; }
     void SetEnabled(bool value) override { enabled = value; }
