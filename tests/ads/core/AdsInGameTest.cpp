@@ -1,0 +1,117 @@
+#include "AdsFixture.h"
+#include "ads/core/services/dummy/DummyMediationService.h"
+#include "engagement/audio/Rimsby.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Touchscreen.h"
+#include "engine/scene/Scenes.h"
+#include "engine/ui/Canvas.h"
+#include "game/flow/PlayerDataManager.h"
+#include "ui/screens/LosePopup.h"
+#include "ui/screens/MainMenu.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/WinPopup.h"
+
+namespace Tests {
+namespace {
+
+using Game::Managers::UIManager;
+using TarnwickGames::GameUtilities::Managers::PlayerDataManager;
+using TarnwickGames::MarloModule::Services::Dummy::DummyMediationService;
+namespace PlayerData = TarnwickGames::GameUtilities::Models::PlayerData;
+
+/// The shipped game scene with the ads module started over the dummy mediation service, whose ads load in 1 s.
+struct InGame : AdsTest {
+    InGame() {
+        SetAsset("Config/ProjectSettings.json", R"({"scenes": ["Scenes/Game"]})");
+        Reward(true);
+    }
+
+    void Reward(bool watched) {
+        SetAsset("Config/DummyMediationServiceConfig.json",
+                 fmt::format(R"({{"GiveRewardAfterRewardedVideo": {}, "LoadBannerDelay": 1,
+                     "LoadInterstitialDelay": 1, "LoadRewardedVideoDelay": 1}})",
+                             watched));
+    }
+
+    void Play() {
+        Start();
+        TarnwickGames::Orrin::Managers::GlobalEventsManager::Inject();
+        TarnwickGames::Orrin::Managers::InternetConnectionManager::Inject();
+        DummyMediationService::Instance().RegisterToModule();
+        Marlo::Inject();
+        PlayerDataManager::Instance().Initialize();
+        Hollin::Instance().Initialize();
+        TarnwickGames::RimsbyModule::Rimsby::Instance().Initialize();
+        TarnwickGames::SkarnModule::Skarn::Instance().Initialize();
+        Marlo::Instance().Initialize();
+        ASSERT_TRUE(RunUntil([] { return PlayerDataManager::Instance().IsReady() && Marlo::Instance().Ready(); }));
+        Scenes::LoadFirst();
+        Run(1.1); // the adverts load meanwhile
+        hub = UIManager::Instance();
+        ASSERT_NE(hub, nullptr);
+    }
+
+    void Tap(const Engine::SceneObject& object) {
+        const auto corners = object.GetComponent<RectTransform>()->ScreenCorners();
+        const Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+        Touchscreen::Instance().Report(0, centre, true);
+        Frames();
+        Touchscreen::Instance().Report(0, centre, false);
+        Frames();
+    }
+
+    /// Wins a level that shows the multiplier bar, and claims with a video. Returns the coins the claim added.
+    int WinAndClaim() {
+        PlayerData::SetLevel(5);
+        Game::UI::Controllers::WinController& win = *hub->WinController();
+        hub->OnGameOver(true);
+        Run(1.5);
+        const int before = Hollin::GetOwnedQuantity("coin");
+        expected = win.Multiplier() * win.EarnedCoin();
+        Tap(win.View().ClaimButton->Owner());
+        Run(2);
+        return Hollin::GetOwnedQuantity("coin") - before;
+    }
+
+    UIManager* hub = nullptr;
+    int expected = 0;
+};
+
+TEST_F(InGame, AWatchedVideoOnTheWinPopupPaysTheMultipliedCoinsOnceAndAnAbortedOneNothing) {
+    Play();
+    EXPECT_EQ(WinAndClaim(), expected);
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(log->Count("Dummy Interstitial Shown"), 1) << "the popup asks for an interstitial as it opens";
+
+    Reward(false);
+    Play();
+    EXPECT_EQ(WinAndClaim(), 0);
+}
+
+TEST_F(InGame, ExtraBulletsFromTheLosePopupReachTheNextTry) {
+    Play();
+    const int before = Hollin::GetOwnedQuantity("extraBullet");
+    hub->MainMenuController()->Close();
+    hub->OnGameOver(false);
+    Run(0.6);
+    Tap(hub->LoseController()->View().ReplayButton->Owner());
+    EXPECT_EQ(Hollin::GetOwnedQuantity("extraBullet"), before + Game::UI::Config()->loseExtraBullet);
+}
+
+TEST_F(InGame, AfterBuyingNoAdsNoBannerOrInterstitialAppearsAlsoAfterARestartButVideosStillPay) {
+    Play();
+    ASSERT_TRUE(Marlo::Banner().IsShowing());
+    Hollin::AddItem("noads", 1);
+    EXPECT_FALSE(Marlo::Banner().IsShowing());
+    TarnwickGames::Orrin::Managers::GlobalEventsManager::Save().Raise();
+    log->Clear();
+    Play();
+    EXPECT_FALSE(Marlo::Banner().IsShowing());
+    EXPECT_EQ(WinAndClaim(), expected);
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(log->Count("Dummy Banner is shown") + log->Count("Dummy Interstitial Shown"), 0);
+    EXPECT_EQ(log->Count("Dummy Rewarded Video Shown"), 1);
+}
+
+} // namespace
+} // namespace Tests
