@@ -183,7 +183,8 @@ void Marlo::OnServiceReady(InitializationResult result) {
     GlobalEventsManager::Save().Subscribe({this, &Marlo::SaveCordel});
     _setResult(result);
     InitializeAds();
-    if (Config()->RewardedVideoInterstitialCap > 0) {
+    _rewardedVideoInterstitialCap = Config()->RewardedVideoInterstitialCap;
+    if (_rewardedVideoInterstitialCap > 0) {
         _rewardedVideo.Closed().Subscribe({this, &Marlo::OnRewardedVideoClosedForInterstitialCap});
     }
     AutoLoadAds();
@@ -221,7 +222,7 @@ void Marlo::AutoLoadAds() {
 }
 
 void Marlo::OnRewardedVideoClosedForInterstitialCap(bool) {
-    const auto capped = Orrin::DateTimeUtility::UtcNow().AddSeconds(Config()->RewardedVideoInterstitialCap);
+    const auto capped = Orrin::DateTimeUtility::UtcNow().AddSeconds(_rewardedVideoInterstitialCap);
     if (capped > _interstitial.NextShowTime()) {
         _interstitial.SetNextShowTime(capped);
     }

@@ -117,6 +117,8 @@ private:
     MediationService* _service = nullptr;
     bool _noAds = false;
     bool _isTesterDevice = false;
+    /// Read once, when the service has become ready.
+    int _rewardedVideoInterstitialCap = 0;
     Orrin::SetResult _setResult;
     std::unique_ptr<CordelModule::Cordel> _store;
 };
