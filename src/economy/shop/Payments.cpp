@@ -1,5 +1,6 @@
 #include "economy/shop/Payments.h"
 
+#include "ads/core/Marlo.h"
 #include "economy/inventory/Hollin.h"
 #include "economy/purchases/Tessit.h"
 #include "economy/shop/ShopManager.h"
@@ -99,8 +100,8 @@ std::string RewardedVideoPayment::PriceText() const {
 }
 
 void RewardedVideoPayment::Pay() {
-    // The ads module shows the video and answers with OnVideoWatched or OnVideoFailed. Without it no video can be
-    // shown, and the payment stays open.
+    TarnwickGames::MarloModule::Marlo::RewardedVideo().Show({this, &RewardedVideoPayment::OnVideoWatched},
+                                                            {this, &RewardedVideoPayment::OnVideoFailed}, "");
 }
 
 void RewardedVideoPayment::OnVideoWatched() {

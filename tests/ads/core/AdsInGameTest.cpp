@@ -1,5 +1,7 @@
 #include "AdsFixture.h"
 #include "ads/core/services/dummy/DummyMediationService.h"
+#include "economy/shop/Payments.h"
+#include "economy/shop/ShopManager.h"
 #include "engagement/audio/Rimsby.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Touchscreen.h"
@@ -111,6 +113,43 @@ TEST_F(InGame, AfterBuyingNoAdsNoBannerOrInterstitialAppearsAlsoAfterARestartBut
     EXPECT_GT(expected, 0);
     EXPECT_EQ(log->Count("Dummy Banner is shown") + log->Count("Dummy Interstitial Shown"), 0);
     EXPECT_EQ(log->Count("Dummy Rewarded Video Shown"), 1);
+}
+
+TEST_F(InGame, AnItemPricedAtThreeVideosIsGrantedAtTheThirdAndAnAbortedVideoCountsNone) {
+    Play();
+    auto* shop = Game::Managers::ShopManager::Instance();
+    ASSERT_NE(shop, nullptr);
+    std::shared_ptr<Game::GameItem> item;
+    ASSERT_TRUE(Game::Managers::ShopManager::TryGetGameItem("Bottom6", item));
+    std::optional<Game::Shop::PaymentList> payments;
+    ASSERT_TRUE(shop->TryGetPayment(*item, payments) && payments);
+    std::shared_ptr<Game::Shop::PaymentBase> videos;
+    for (const auto& payment : *payments) {
+        if (std::dynamic_pointer_cast<Game::Shop::RewardedVideoPayment>(payment)) {
+            videos = payment;
+        }
+    }
+    ASSERT_TRUE(videos);
+    ASSERT_EQ(videos->Price(), 3);
+
+    Reward(false);
+    Play();
+    shop = Game::Managers::ShopManager::Instance();
+    shop->BuyItem(item, videos, true);
+    Run(2);
+    EXPECT_EQ(videos->PriceText(), "0/3") << "an aborted video counts nothing";
+
+    Reward(true);
+    Play();
+    shop = Game::Managers::ShopManager::Instance();
+    for (int watched = 1; watched <= 3; ++watched) {
+        EXPECT_EQ(Hollin::GetOwnedQuantity("Bottom6"), 0) << watched;
+        shop->BuyItem(item, videos, true);
+        Run(2); // the video plays, and the next one loads
+    }
+    EXPECT_EQ(videos->PriceText(), "3/3");
+    EXPECT_EQ(Hollin::GetOwnedQuantity("Bottom6"), 1);
+    EXPECT_EQ(Game::Managers::ShopManager::EquippedBottomID(), "Bottom6");
 }
 
 } // namespace
