@@ -1,4 +1,5 @@
 #include "app/Types.h"
+#include "economy/dailyrewards/DailyRewardManager.h"
 #include "economy/shop/ShopManager.h"
 #include "game/combat/BonusElements.h"
 #include "game/combat/BulletBehaviour.h"

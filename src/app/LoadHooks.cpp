@@ -13,6 +13,7 @@
 #include "core/managers/GlobalEventsManager.h"
 #include "core/managers/InternetConnectionManager.h"
 #include "core/managers/PauseStateManager.h"
+#include "economy/dailyrewards/DailyRewardManager.h"
 #include "economy/inventory/Hollin.h"
 #include "economy/inventory/ItemDatabase.h"
 #include "economy/purchases/StoreIapService.h"
@@ -97,6 +98,7 @@ std::vector<Engine::LoadHook> LoadHooks() {
         {LoadStage::BeforeSceneLoad, TarnwickGames::QuilletModule::Quillet::Inject},
         {LoadStage::BeforeSceneLoad, TarnwickGames::Localization::Lindqvar::InjectDefault},
         {LoadStage::AfterSceneLoad, TarnwickGames::MarloModule::Marlo::Inject},
+        {LoadStage::BeforeSceneLoad, TarnwickGames::DailyRewardSystem::Managers::DailyRewardManager::Inject},
     };
 }
 

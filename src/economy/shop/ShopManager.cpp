@@ -1,5 +1,6 @@
 #include "economy/shop/ShopManager.h"
 
+#include "economy/dailyrewards/DailyRewardManager.h"
 #include "economy/inventory/Hollin.h"
 #include "economy/purchases/Tessit.h"
 #include "engine/runtime/Runtime.h"
@@ -31,6 +32,7 @@ namespace Game::Managers {
 using Shop::ItemCategory;
 using Shop::PaymentBase;
 using TarnwickGames::HollinModule::Hollin;
+using DailyRewards = TarnwickGames::DailyRewardSystem::Managers::DailyRewardManager;
 
 namespace {
 
@@ -231,10 +233,12 @@ void ShopManager::OnCreate() {
 
 void ShopManager::OnEnable() {
     TarnwickGames::TessitModule::Tessit::RestoreSuccess().Subscribe({this, &ShopManager::RebuildItems});
+    DailyRewards::Instance().dailyRewardTaken.Subscribe({this, &ShopManager::RebuildItems});
 }
 
 void ShopManager::OnDisable() {
     TarnwickGames::TessitModule::Tessit::RestoreSuccess().Unsubscribe({this, &ShopManager::RebuildItems});
+    DailyRewards::Instance().dailyRewardTaken.Unsubscribe({this, &ShopManager::RebuildItems});
 }
 
 void ShopManager::RebuildItems() {

@@ -1,5 +1,6 @@
 #include "core/managers/GlobalEventsManager.h"
 #include "core/managers/InternetConnectionManager.h"
+#include "economy/dailyrewards/DailyRewardManager.h"
 #include "economy/inventory/Hollin.h"
 #include "economy/purchases/SimulationPurchasingService.h"
 #include "economy/purchases/Tessit.h"
@@ -242,6 +243,17 @@ TEST_F(Shop, ARestoreRebuildsTheListsSoRestoredItemsShowAsOwned) {
     EXPECT_NE(Payments("Gun2"), "owned");
     ASSERT_TRUE(Tessit::TryRestore());
     EXPECT_TRUE(RunUntil([this] { return Payments("Gun2") == "owned"; }, 3));
+}
+
+TEST_F(Shop, ADailyRewardOfAnItemShowsItOwned) {
+    SetAsset("Config/DailyRewardConfig.json",
+             R"({"rewards": {"rewards": [{"reward": {"itemId": "Gun2", "quantity": 1}}]}})");
+    Launch();
+    auto& rewards = TarnwickGames::DailyRewardSystem::Managers::DailyRewardManager::Instance();
+    rewards.Inject();
+    ASSERT_TRUE(RunUntil([&] { return rewards.IsReady(); }, 1));
+    rewards.ClaimReward();
+    EXPECT_EQ(Payments("Gun2"), "owned");
 }
 
 struct LootBoxCase {
