@@ -1,6 +1,7 @@
 #include "app/Types.h"
 #include "economy/dailyrewards/DailyRewardManager.h"
 #include "economy/shop/ShopManager.h"
+#include "economy/shop/ShopScene.h"
 #include "game/combat/BonusElements.h"
 #include "game/combat/BulletBehaviour.h"
 #include "game/combat/CameraManager.h"
@@ -52,6 +53,9 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
     types.Add<Game::GameItem, Game::Models::ShopDatabase, Game::Shop::LootBox::LootBoxDatabase, Game::Shop::CoinPayment,
               Game::Shop::RealPayment, Game::Shop::RewardedVideoPayment, Game::Managers::ShopManager>();
     types.Add<Game::Managers::AdsManager>();
+    types.Add<TarnwickGames::DailyRewardSystem::Models::DailyRewardConfig>();
+    types.Add<Game::Managers::ShopSceneManager, Game::Shop::ShopHandler, Game::Shop::ShopItemCellView,
+              Game::Shop::LootBox::LootBoxPreviewBehaviour>();
 }
 
 } // namespace App
