@@ -1,7 +1,10 @@
 #include "ui/screens/MainMenu.h"
 
+#include "economy/dailyrewards/DailyRewardManager.h"
 #include "economy/inventory/Hollin.h"
+#include "economy/shop/ShopManager.h"
 #include "engine/runtime/Time.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/combat/PlayerBehaviour.h"
 #include "game/flow/LevelBehaviour.h"
@@ -17,6 +20,7 @@ using Game::Behaviours::LevelBehaviour;
 using Game::Behaviours::PlayerBehaviour;
 using Managers::LevelManager;
 using Managers::UIManager;
+using TarnwickGames::DailyRewardSystem::Managers::DailyRewardManager;
 using TarnwickGames::GameUtilities::Models::PlayerData::Level;
 using TarnwickGames::HollinModule::Hollin;
 using TarnwickGames::PellamCore::Boxed;
@@ -103,8 +107,8 @@ void MapStoneView::InitializeComponents(bool firstInitial) {
     const std::uint64_t page = level == 0 ? 0 : (level - 1) / 10;
     _number = page * 10 + static_cast<std::uint64_t>(order);
     SetText(LevelText.Get(), std::to_string(_number));
-    // The loot-box icon follows the shop's loot-box table once the shop is part of the game.
-    SetShown(_lootboxIcon.Get(), false);
+    const auto& lootBoxes = Game::Managers::ShopManager::LootBoxDatabase();
+    SetShown(_lootboxIcon.Get(), lootBoxes && lootBoxes->LootBoxItems.Contains(_number));
     const bool played = _number < level;
     SetShown(NextImage.Get(), !played);
     SetShown(DoneImage.Get(), played);
@@ -224,8 +228,13 @@ namespace Controllers {
 
 void MainMenuController::Open() {
     ScreenController::Open();
-    // A daily reward that is waiting opens its tab first once the daily rewards are part of the game.
-    if (UIManager* hub = Hub()) {
+    const std::uint64_t level = Level();
+    const auto first = static_cast<std::uint64_t>(std::max(Config()->dailyRewardFirstLevel, 0)) + 1;
+    const LevelManager* levels = LevelManager::Instance();
+    if (DailyRewardManager::ReadyToClaimDayCount() > DailyRewardManager::RollCount() &&
+        (level == first || (level > first && levels && levels->PlayedLevelInSession() == 1))) {
+        DailyRewardButtonClicked(false);
+    } else if (UIManager* hub = Hub()) {
         hub->OpenMapPage();
     }
 }
@@ -344,8 +353,11 @@ void MapController::AddHandlers() {
 }
 
 void MapController::InitializeComponents() {
-    // The loot-box bar follows the shop's loot-box progress once the shop is part of the game.
-    SetShown(View().LootBoxBar ? &View().LootBoxBar->Owner() : nullptr, false);
+    const auto progress = Game::Managers::ShopManager::GetLootBoxProgress(Level());
+    if (Engine::Image* bar = View().LootBoxBar.Get()) {
+        SetShown(&bar->Owner(), progress.has_value());
+        bar->SetFillAmount(progress.value_or(0));
+    }
     for (const auto& stone : mapStones) {
         if (stone) {
             stone->View().InitializeComponents(_firstInitial);

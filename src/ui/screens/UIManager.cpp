@@ -1,6 +1,7 @@
 #include "ui/screens/UIManager.h"
 
 #include "ads/core/Marlo.h"
+#include "economy/shop/ShopScene.h"
 #include "engagement/rating/Quillet.h"
 #include "engine/runtime/Time.h"
 #include "game/flow/GameManager.h"
@@ -160,7 +161,9 @@ void UIManager::AddHandlers() {
     }
     UI::Controllers::LootBoxClaimedController::Closed().Subscribe({this, &UIManager::OnGameEndPopupClosed});
     UI::Controllers::LootBoxClaimController::ClosedWithContinue().Subscribe({this, &UIManager::OnGameEndPopupClosed});
-    // The shop room's ShopReady is routed to ShopRoomReadyToShow once the shop room is part of the game.
+    if (ShopSceneManager* room = ShopSceneManager::Instance()) {
+        room->ShopReady.Subscribe({this, &UIManager::ShopRoomReadyToShow});
+    }
 }
 
 void UIManager::RemoveHandlers() {
@@ -182,6 +185,9 @@ void UIManager::RemoveHandlers() {
     }
     UI::Controllers::LootBoxClaimedController::Closed().Unsubscribe({this, &UIManager::OnGameEndPopupClosed});
     UI::Controllers::LootBoxClaimController::ClosedWithContinue().Unsubscribe({this, &UIManager::OnGameEndPopupClosed});
+    if (ShopSceneManager* room = ShopSceneManager::Instance()) {
+        room->ShopReady.Unsubscribe({this, &UIManager::ShopRoomReadyToShow});
+    }
 }
 
 void UIManager::OnDestroy() {
@@ -245,8 +251,9 @@ void UIManager::FailPopupOpened() {
 }
 
 void UIManager::CloseAllMenuPages(bool isShopPageWillOpen) {
-    // Unless the shop opens, the 3D shop room is switched off here once it is part of the game.
-    (void)isShopPageWillOpen;
+    if (ShopSceneManager* room = ShopSceneManager::Instance(); room && !isShopPageWillOpen) {
+        room->DeactivateSceneObjects();
+    }
     CloseScreen(_shopController);
     CloseScreen(_missionController);
     CloseScreen(_mapController);
@@ -281,9 +288,13 @@ void UIManager::OpenLeaderBoardPage() {
 }
 
 void UIManager::OpenShopPage() {
-    // The shop room is switched on here, and answers with ShopReady, once it is part of the game; until then the
-    // page opens at once.
-    ShopRoomReadyToShow();
+    // The room answers with ShopReady; without one the page opens at once.
+    ShopSceneManager* room = ShopSceneManager::Instance();
+    if (room && room->shopHandler) {
+        room->ActivateSceneObjects();
+    } else {
+        ShopRoomReadyToShow();
+    }
 }
 
 void UIManager::ShopRoomReadyToShow() {

@@ -2,6 +2,7 @@
 
 #include "ads/core/Marlo.h"
 #include "economy/inventory/Hollin.h"
+#include "economy/shop/ShopManager.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/LevelManager.h"
@@ -204,9 +205,50 @@ void WinView::AnimateEarnedCoins(int value) {
 void WinView::HandleProgressBar(std::uint64_t level) {
     const std::uint64_t won = level == 0 ? 0 : level - 1;
     SetText(_levelText.Get(), std::to_string(won));
-    // The loot-box progress comes from the shop's loot-box table once the shop is part of the game; without it a
-    // level has no progress value, so the bar stays hidden and no late button is scheduled.
-    SetShown(_lootboxContainer.Get(), false);
+    auto from = Managers::ShopManager::GetLootBoxProgress(won);
+    if (!from && won != 0) {
+        SetShown(_lootboxContainer.Get(), false);
+        return;
+    }
+    if (won == 0 || _progress >= 1) {
+        from = 0.f;
+    }
+    auto to = Managers::ShopManager::GetLootBoxProgress(level);
+    if (!to) {
+        SetShown(_lootboxContainer.Get(), false);
+        return;
+    }
+    if (*to < *from) {
+        to = 1.f; // a loot-box level was just passed
+    }
+    SetShown(_lootboxContainer.Get(), true);
+    StartRoutine(AnimateProgressBar(*from, *to));
+    _progress = *to;
+    LootBoxBarAnimationEnd.Raise();
+}
+
+Engine::Routine WinView::AnimateProgressBar(float from, float to) {
+    constexpr float Duration = 1.2f;
+    for (float elapsed = 0;; elapsed += Engine::Time::DeltaTime()) {
+        const float t = std::min(elapsed / Duration, 1.f);
+        const float p = from + (to - from) * t;
+        const int percentage =
+            static_cast<int>(std::floor(from * 100) + (std::floor(to * 100) - std::floor(from * 100)) * t);
+        SetText(_percentageText.Get(), fmt::format("%{}", percentage));
+        if (Engine::Image* fill = _lootBoxFill.Get()) {
+            fill->SetFillAmount(p);
+        }
+        const Engine::RectTransform* start = _progressBarStart.Get();
+        const Engine::RectTransform* end = _progressBarEnd.Get();
+        if (Engine::RectTransform* marker = _lootBoxBar.Get(); marker && start && end) {
+            const float y = start->AnchoredPosition().y + (end->AnchoredPosition().y - start->AnchoredPosition().y) * p;
+            marker->SetAnchoredPosition({marker->AnchoredPosition().x, y});
+        }
+        if (t >= 1) {
+            co_return;
+        }
+        co_await Engine::NextFrame{};
+    }
 }
 
 void WinView::SetPanelPosition(bool evenLevel) {
@@ -382,7 +424,12 @@ Engine::Routine WinController::CloseAfterCoins() {
 
 void WinController::OnClosed() {
     View().SetBgLock(false);
-    // A loot box due for the won level opens the loot-box claim panel instead, once the shop is part of the game.
+    const std::uint64_t won = Level() == 0 ? 0 : Level() - 1;
+    const auto& lootBoxes = Managers::ShopManager::LootBoxDatabase();
+    if (UIManager* hub = UIManager::Instance(); hub && lootBoxes && lootBoxes->LootBoxItems.Contains(won)) {
+        hub->OpenLootBoxClaim();
+        return;
+    }
     Closed.Raise();
 }
 

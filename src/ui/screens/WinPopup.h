@@ -91,6 +91,8 @@ protected:
 
 private:
     void HideLargeCard() { SetShown(_crossPromoLargeCard.Get(), false); }
+    /// Over 1.2 s: the percentage, the fill and the marker from one progress to the other.
+    Engine::Routine AnimateProgressBar(float from, float to);
 
     Engine::Handle<Engine::Text> _earnedCoinText;
     Engine::Handle<Engine::Text> _headShotCoinText;

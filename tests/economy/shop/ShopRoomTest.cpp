@@ -10,6 +10,7 @@
 #include "game/combat/PlayerModelBehaviour.h"
 #include "game/flow/PlayerDataManager.h"
 #include "support/RuntimeTest.h"
+#include "ui/screens/MainMenu.h"
 #include "ui/screens/Pages.h"
 #include "ui/screens/UIManager.h"
 
@@ -166,6 +167,54 @@ TEST_F(ShopRoom, TheClaimedPanelShowsTheGiftOfTheWonLevelsLootBoxAndTakesItAway)
     Frames(2);
     EXPECT_TRUE(holder.ActiveSelf()) << "the holder is shown all the same";
     EXPECT_EQ(holder.Children().size(), 3u) << "its camera and plinth alone";
+}
+
+TEST_F(ShopRoom, TheShopPageOpensOnceTheRoomIsReadyAndAnotherPageSwitchesTheRoomOff) {
+    Launch();
+    auto* hub = Game::Managers::UIManager::Instance();
+    hub->OpenShopPage();
+    EXPECT_TRUE(scene->IsShopActive());
+    Frames();
+    EXPECT_TRUE(hub->ShopController()->View().IsOpen() || hub->ShopController()->View().IsOpening());
+    EXPECT_FALSE(hub->MapController()->View().IsOpen());
+    hub->OpenMapPage();
+    EXPECT_FALSE(scene->IsShopActive());
+}
+
+TEST_F(ShopRoom, TheMapShowsTheWayToTheNextLootBox) {
+    Launch();
+    PlayerData::SetLevel(3); // the first loot box comes after level 5
+    auto* hub = Game::Managers::UIManager::Instance();
+    hub->OpenMapPage();
+    Frames();
+    const Image* bar = hub->MapController()->View().LootBoxBar.Get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->Owner().ActiveSelf());
+    EXPECT_FLOAT_EQ(bar->FillAmount(), 0.4f);
+    int icons = 0;
+    for (const auto& stone : hub->MapController()->MapStones()) {
+        icons += stone->View()._lootboxIcon->ActiveSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(icons, 2) << "levels 5 and 10";
+
+    PlayerData::SetLevel(31); // past the last loot box
+    hub->OpenMapPage();
+    Frames();
+    EXPECT_FALSE(bar->Owner().ActiveSelf());
+}
+
+TEST_F(ShopRoom, TheMenuOpensOnTheDailyRewardsWhenOneIsWaitingAtTheirFirstLevel) {
+    Launch();
+    auto* hub = Game::Managers::UIManager::Instance();
+    PlayerData::SetLevel(4);
+    hub->MainMenuController()->Open();
+    Frames();
+    EXPECT_TRUE(hub->DailyRewardController()->View().IsOpen() || hub->DailyRewardController()->View().IsOpening());
+
+    PlayerData::SetLevel(6); // later only after the first won level of the run
+    hub->MainMenuController()->Open();
+    Frames();
+    EXPECT_TRUE(hub->MapController()->View().IsOpen() || hub->MapController()->View().IsOpening());
 }
 
 } // namespace
