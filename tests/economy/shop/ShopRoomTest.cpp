@@ -13,6 +13,7 @@
 #include "ui/screens/MainMenu.h"
 #include "ui/screens/Pages.h"
 #include "ui/screens/UIManager.h"
+#include "ui/screens/WinPopup.h"
 
 namespace Tests {
 namespace {
@@ -215,6 +216,36 @@ TEST_F(ShopRoom, TheMenuOpensOnTheDailyRewardsWhenOneIsWaitingAtTheirFirstLevel)
     hub->MainMenuController()->Open();
     Frames();
     EXPECT_TRUE(hub->MapController()->View().IsOpen() || hub->MapController()->View().IsOpening());
+}
+
+TEST_F(ShopRoom, AWonLootBoxLevelFillsTheWinPopupsBarAndLeadsToTheClaimPanel) {
+    Launch();
+    auto* hub = Game::Managers::UIManager::Instance();
+    auto& win = *hub->WinController();
+    int closed = 0;
+    win.Closed.Subscribe([&closed] { ++closed; });
+    PlayerData::SetLevel(6); // level 5 was won, and it has a loot box
+    hub->OnGameOver(true);
+    Run(2.5);
+    SceneObject& root = win.View().Owner();
+    EXPECT_TRUE(root.FindDescendant("LootboxContainer")->ActiveSelf());
+    EXPECT_FLOAT_EQ(root.FindDescendant("LootboxContainer/Fill")->GetComponent<Image>()->FillAmount(), 1.f);
+    EXPECT_EQ(root.FindDescendant("Percentage")->GetComponent<Text>()->GetText(), "%100");
+
+    win.Close();
+    Run(1);
+    EXPECT_EQ(closed, 0) << "the claim panel comes instead";
+    EXPECT_TRUE(hub->LootBoxClaimController()->View().IsOpen() || hub->LootBoxClaimController()->View().IsOpening());
+
+    hub->LootBoxClaimController()->Close();
+    Run(1);
+    PlayerData::SetLevel(3); // level 2 was won: from 20 to 40 percent of the way to the first loot box
+    hub->OnGameOver(true);
+    Run(2.5);
+    EXPECT_EQ(root.FindDescendant("Percentage")->GetComponent<Text>()->GetText(), "%40");
+    win.Close();
+    Run(1);
+    EXPECT_EQ(closed, 1);
 }
 
 } // namespace
