@@ -60,7 +60,7 @@ void ShopHandler::Describe(Fields& fields) {
 }
 
 void ShopHandler::OnEnable() {
-    // The shop page's CategorySelected and ItemSelected reach OnCategorySelected and OnItemSelected.
+    // The shop page's selections arrive through OnCategorySelected and OnItemSelected.
     _animator = Owner().GetComponent<Animator>();
     if (!_animator) {
         if (const SceneObject* parent = Owner().Parent()) {
