@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "game/flow/Levels.h"
 #include "game/flow/PlayerDataManager.h"
+#include "game/flow/ServiceManagers.h"
 
 namespace Tests {
 namespace {
@@ -34,6 +35,24 @@ TEST_F(AnalyticsTest, LevelEventsReachBothServicesWithTheirNamesAndExtras) {
     EXPECT_EQ(log->Count("Parameter count is uint. Casted to int"), 1);
     EXPECT_EQ(log->Count("Parameter flag isn't int, float, long, double or string. Thus it won't be sent"), 1);
     EXPECT_EQ(Recorded("attribution"), (Strings{"level12_start {}", "level12_complete {}"}));
+}
+
+TEST_F(AnalyticsTest, TheGamesOwnEventsCarryTheirPendingParametersOnceAndTheLevelOfTheirName) {
+    using Game::Managers::AnalyticsManager;
+    Boot(true);
+    StartModules();
+    GameUtilities::Managers::PlayerDataManager::Instance().Initialize();
+    ASSERT_TRUE(RunUntil([] { return GameUtilities::Managers::PlayerDataManager::Instance().IsReady(); }));
+    GameUtilities::Models::PlayerData::SetLevel(7);
+    AnalyticsManager::FirebaseParams() = AnalyticsManager::Parameters{{"level_index", "7"}, {"claim_rewarded", "no"}};
+    AnalyticsManager::FireBaseSendCustom("level_win_action");
+    AnalyticsManager::FireBaseSendCustom("shop_visit");
+    AnalyticsManager::SendAdjustCustomEvent("restart");
+    AnalyticsManager::SendAdjustCustomEvent("");
+    EXPECT_EQ(Recorded("app-analytics"),
+              (Strings{R"(level_win_action {"claim_rewarded":"no","level_index":"7"})", "shop_visit {}"}));
+    EXPECT_EQ(Recorded("attribution"), Strings{"level7_restart {}"});
+    EXPECT_EQ(log->Count("Level Complete Event Name is empty. Not sending any analytics"), 1);
 }
 
 TEST_F(AnalyticsTest, AnEventSentBeforeTheStartIsHeldByTheAttributionServiceAndTriedAtOnceByTheOther) {

@@ -1,6 +1,8 @@
 #include "game/flow/ServiceManagers.h"
 
 #include "ads/core/Marlo.h"
+#include "analytics/AnalyticsServices.h"
+#include "analytics/Vistrel.h"
 #include "engagement/audio/Rimsby.h"
 #include "engine/platform/Log.h"
 #include "game/flow/PlayerDataManager.h"
@@ -64,14 +66,31 @@ std::optional<AnalyticsManager::Parameters>& AnalyticsManager::FirebaseParams() 
     return Engine::PerRun<Pending>().parameters;
 }
 
-void AnalyticsManager::FireBaseSendCustom(const std::string& /*eventName*/) {
-    FirebaseParams().reset();
+void AnalyticsManager::FireBaseSendCustom(const std::string& eventName) {
+    using namespace TarnwickGames::VistrelModule;
+    std::optional<Parameters> parameters = std::exchange(FirebaseParams(), std::nullopt);
+    auto* service = Vistrel::Service<IFirebaseAnalyticsService>();
+    if (!service) {
+        return;
+    }
+    OptionalParameters sent;
+    if (parameters) {
+        sent.emplace();
+        for (const auto& [key, value] : *parameters) {
+            sent->Set(key, value);
+        }
+    }
+    service->SendCustom(eventName, sent);
 }
 
 void AnalyticsManager::SendAdjustCustomEvent(const std::string& eventType) {
     if (eventType.empty()) {
         Engine::Log::Info("Level Complete Event Name is empty. Not sending any analytics");
         return;
+    }
+    using namespace TarnwickGames::VistrelModule;
+    if (auto* service = Vistrel::Service<IAdjustAnalyticsService>()) {
+        service->SendCustom(AdjustEventName(eventType), std::nullopt);
     }
 }
 
