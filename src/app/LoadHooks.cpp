@@ -19,6 +19,7 @@
 #include "economy/purchases/StoreIapService.h"
 #include "economy/purchases/Tessit.h"
 #include "engagement/audio/Rimsby.h"
+#include "engagement/crosspromo/Braxil.h"
 #include "engagement/haptics/Vibrator.h"
 #include "engagement/localization/Lindqvar.h"
 #include "engagement/rating/Quillet.h"
@@ -53,6 +54,7 @@ void TrackPackages() {
         {"FirebaseAnalyticsService", &Vistrel::Services::Firebase::FirebaseAnalyticsService::Instance()},
         {"Vibrator", &TarnwickGames::VibrationModule::Vibrator::Instance()},
         {"Marlo", &TarnwickGames::MarloModule::Marlo::Instance()},
+        {"Braxil", &TarnwickGames::BraxilModule::Braxil::Instance()},
     });
 }
 
@@ -99,6 +101,7 @@ std::vector<Engine::LoadHook> LoadHooks() {
         {LoadStage::BeforeSceneLoad, TarnwickGames::Localization::Lindqvar::InjectDefault},
         {LoadStage::AfterSceneLoad, TarnwickGames::MarloModule::Marlo::Inject},
         {LoadStage::BeforeSceneLoad, TarnwickGames::DailyRewardSystem::Managers::DailyRewardManager::Inject},
+        {LoadStage::BeforeSceneLoad, TarnwickGames::BraxilModule::Braxil::Inject},
     };
 }
 

@@ -13,6 +13,8 @@
 #include "core/managers/DateTimeUtility.h"
 #include "economy/inventory/HollinConfig.h"
 #include "economy/purchases/TessitConfig.h"
+#include "engagement/crosspromo/BraxilConfig.h"
+#include "engagement/crosspromo/views/CrossPromoViews.h"
 #include "engagement/localization/LanguageConfig.h"
 #include "engagement/localization/LocalizedView.h"
 #include "engagement/rating/Quillet.h"
@@ -48,6 +50,9 @@ void RegisterModuleTypes(Engine::TypeRegistry& types) {
               TarnwickGames::Localization::RawDataStore, TarnwickGames::Localization::LocalizedView>();
     types.Add<TarnwickGames::MarloModule::MarloConfig,
               TarnwickGames::MarloModule::Services::Dummy::DummyMediationServiceConfig>();
+    types.Add<TarnwickGames::BraxilModule::BraxilConfig, TarnwickGames::BraxilModule::Views::CrossPromoCard,
+              TarnwickGames::BraxilModule::Views::CrossPromoImageView,
+              TarnwickGames::BraxilModule::Views::CrossPromoVideoView>();
 }
 
 } // namespace App

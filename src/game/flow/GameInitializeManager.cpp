@@ -11,6 +11,7 @@
 #include "economy/inventory/Hollin.h"
 #include "economy/purchases/Tessit.h"
 #include "engagement/audio/Rimsby.h"
+#include "engagement/crosspromo/Braxil.h"
 #include "engagement/haptics/Vibrator.h"
 #include "engagement/rating/Quillet.h"
 #include "engine/assets/Resources.h"
@@ -32,7 +33,7 @@ using TarnwickGames::Utilities::Extensions::LogAs;
 /// The components that the sequencer starts, each counting one step when it reports.
 constexpr std::array StartedComponents{
     "Osterly",       "PlayerDataManager",       "Rimsby",  "Hollin", "Tessit", "Quillet", "Vibrator",
-    "PrivacyPolicy", "DataUsageConsentManager", "Vistrel", "Skarn"};
+    "PrivacyPolicy", "DataUsageConsentManager", "Vistrel", "Skarn",  "Braxil"};
 /// Started last, once remote configuration and analytics have both reported; each counts one step too.
 constexpr std::array LateComponents{"Marlo"};
 
@@ -170,6 +171,9 @@ void GameInitializeManager::AfterConsent() {
     remoteConfig.WhenReady({this, [this](InitializationResult) {
                                 CountStep();
                                 CheckAdIdAndOpenDebugMenu();
+                                auto& crossPromotion = BraxilModule::Braxil::Instance();
+                                crossPromotion.Initialize();
+                                crossPromotion.WhenReady({this, [this](InitializationResult) { CountStep(); }});
                             }});
     remoteConfig.WhenReady({this, [this](InitializationResult) { StartAds(); }});
 }

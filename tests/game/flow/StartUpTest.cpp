@@ -60,7 +60,7 @@ TEST_F(StartUp, TheGameSceneActivatesOnceEveryComponentHasReported) {
     EXPECT_FALSE(Scenes::Find(0)->Roots()[0]->FindChild("Logo")->ActiveSelf());
     ASSERT_TRUE(RunUntil(InGame, 5));
     EXPECT_EQ(finished, 1);
-    EXPECT_EQ(GameInitializeManager::InitializationProgress(), 12) << "a failed start counts too";
+    EXPECT_EQ(GameInitializeManager::InitializationProgress(), 13) << "a failed start counts too";
     EXPECT_TRUE(PlayerDataManager::Instance().IsReady());
     EXPECT_EQ(sequencer->State().Value(), InitializationResult::Initialized);
     EXPECT_EQ(runtime->targetFrameRate, 90);
@@ -79,7 +79,7 @@ TEST_F(StartUp, CustomProcessesHoldTheSplashScreenUntilEachIsReported) {
     EXPECT_EQ(finished, 0);
     sequencer->OnCustomProcessInitializationCompleted("Shaders");
     sequencer->OnCustomProcessInitializationCompleted("Unknown");
-    EXPECT_EQ(GameInitializeManager::InitializationProgress(), 13) << "each name counts once";
+    EXPECT_EQ(GameInitializeManager::InitializationProgress(), 14) << "each name counts once";
     sequencer->OnCustomProcessInitializationCompleted("Levels");
     ASSERT_TRUE(RunUntil(InGame, 2));
 }
