@@ -269,6 +269,7 @@ void CrossPromoCard::LoadVideo() {
     if (Engine::Text* title = titleText.Get()) {
         title->SetText(_current->title);
     }
+    ShowContent(false); // until the video is prepared, so that no frame of an earlier one shows
     CrossPromoVideoView* view = video.Get();
     if (view && !view->LoadVideo(*_current)) {
         _downloadRoutine.Stop();

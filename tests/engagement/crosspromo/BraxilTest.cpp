@@ -1,0 +1,241 @@
+#include "engagement/crosspromo/CrossPromoFixture.h"
+
+namespace Tests {
+namespace {
+
+using testing::Contains;
+using testing::Each;
+using testing::ElementsAre;
+using testing::Field;
+using testing::Key;
+using testing::Not;
+
+struct Downloads : CrossPromoTest {
+    Downloads() {
+        for (const char* path : {"/a-hr.png", "/a-lr.png", "/b-hr.png"}) {
+            server.Answer(path, Picture());
+        }
+        server.Answer("/missing.png", "not here", 404);
+        server.Answer("/empty.png", "");
+    }
+
+    std::string TwoPromos() const {
+        return fmt::format(R"("a": {{"hrImages": ["{}"], "lrImages": ["{}"]}}, "b": {{"hrImages": ["{}"]}})",
+                           server.Url("/a-hr.png"), server.Url("/a-lr.png"), server.Url("/b-hr.png"));
+    }
+};
+
+TEST_F(Downloads, EveryImageIsDownloadedOnceWithTheRefererAndItsFileIsDeletedWhenItsPromotionIsDropped) {
+    SetPromos(TwoPromos());
+    Launch();
+    ASSERT_EQ(Braxil::Instance().State().Value(), InitializationResult::Initialized);
+    EXPECT_THAT(server.Requests(), Each(Field(&PromoServer::Request::referer, "http://com.vantari.blitz.arena")));
+    EXPECT_EQ(server.Requests().size(), 3u);
+    const auto images = Images();
+    ASSERT_EQ(images.size(), 3u);
+    for (const auto& [address, path] : images) {
+        EXPECT_EQ(std::filesystem::path(path).parent_path(), dataFolder.Path());
+        EXPECT_EQ(std::filesystem::path(path).filename().string().size(), 36u) << "named by a GUID";
+        EXPECT_EQ(FileSystem::Current().Read(path), Picture());
+    }
+    EXPECT_THAT(Preferences::GetString(Braxil::PersistentDataKey), testing::HasSubstr(R"("m_keys")"));
+
+    Launch();
+    EXPECT_EQ(server.Requests().size(), 3u) << "the downloads of the last launch are kept";
+    EXPECT_EQ(Images(), images);
+
+    // An empty address keeps every download, since it might stand for any of them.
+    SetPromos(fmt::format(R"("a": {{"hrImages": ["{}", ""]}})", server.Url("/a-hr.png")));
+    Launch();
+    EXPECT_EQ(Images(), images);
+
+    SetPromos(fmt::format(R"("a": {{"hrImages": ["{}"]}})", server.Url("/a-hr.png")));
+    Launch();
+    EXPECT_THAT(Images(), ElementsAre(Key(server.Url("/a-hr.png"))));
+    EXPECT_TRUE(std::filesystem::exists(images.at(server.Url("/a-hr.png"))));
+    EXPECT_FALSE(std::filesystem::exists(images.at(server.Url("/b-hr.png"))));
+    EXPECT_FALSE(std::filesystem::exists(images.at(server.Url("/a-lr.png"))));
+    EXPECT_EQ(server.Requests().size(), 3u);
+}
+
+TEST_F(Downloads, AFailedDownloadIsNotRecordedAndIsTriedAgainAtTheNextStart) {
+    SetPromos(fmt::format(R"("a": {{"hrImages": ["{}", "{}", "{}"]}})", server.Url("/missing.png"),
+                          server.Url("/empty.png"), server.Url("/a-hr.png")));
+    Launch();
+    EXPECT_EQ(Braxil::Instance().State().Value(), InitializationResult::Initialized);
+    EXPECT_THAT(Images(), ElementsAre(Key(server.Url("/a-hr.png"))));
+    EXPECT_EQ(std::ranges::count_if(std::filesystem::directory_iterator(dataFolder.Path()),
+                                    [](const auto& entry) { return entry.path().filename().string().size() == 36; }),
+              1)
+        << "no file for a failed download";
+    Launch();
+    EXPECT_EQ(server.Count("/missing.png"), 2);
+    EXPECT_EQ(server.Count("/empty.png"), 2);
+    EXPECT_EQ(server.Count("/a-hr.png"), 1);
+}
+
+TEST_F(Downloads, ShippedPicturesAreCopiedFromTheLocalCacheWithoutARequest) {
+    SetPromos(fmt::format(R"("a": {{"hrImages": ["https://promo.test/a.png", "{}"]}})", server.Url("/a-hr.png")));
+    SetLocalCache(R"({"streamingAssets": {"m_keys": ["https://promo.test/a.png"],
+                                          "m_values": ["Braxil/skyline-drift-lr.png"]}})");
+    Launch();
+    const std::string rewritten = Resources::StreamingAssetsPath() + "/Braxil/skyline-drift-lr.png";
+    EXPECT_EQ(Braxil::GetCrossPromoData()->Promos.Find("a")->hrImages[0], rewritten);
+    ASSERT_TRUE(Images().contains(rewritten));
+    EXPECT_TRUE(BraxilUtility::LiesIn(Images().at(rewritten), dataFolder.Path()));
+    EXPECT_EQ(FileSystem::Current().Read(Images().at(rewritten)), Picture());
+    EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST_F(Downloads, TheShippedPromotionNeedsNoNetwork) {
+    Launch();
+    ASSERT_TRUE(Braxil::CanShowCrossPromo());
+    EXPECT_EQ(Images().size(), 3u);
+    const CrossPromo& promo = *Braxil::GetPinnedPromo();
+    EXPECT_EQ(promo.title, "SKYLINE DRIFT");
+    for (const auto resolution :
+         {Resolution::LowResolution, Resolution::MediumResolution, Resolution::HighResolution}) {
+        const LoadedImage image = Braxil::LoadImage(promo, resolution, 0);
+        ASSERT_TRUE(image.texture);
+        EXPECT_FALSE(image.isLocal);
+        EXPECT_EQ(image.texture->width * 9, image.texture->height * 16);
+    }
+    EXPECT_TRUE(Braxil::LoadLocalImage(promo).texture);
+    EXPECT_TRUE(std::filesystem::exists(*Braxil::GetLocalVideoPath(promo)));
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+/// Promotion data that would lead a file out of its folder.
+struct Escape {
+    const char* name;
+    const char* promo;
+    const char* logged;
+};
+
+class OutsideData : public Downloads, public testing::WithParamInterface<Escape> {};
+
+TEST_P(OutsideData, CannotLeadOutOfItsFolders) {
+    SetPromos(fmt::format(R"("a": {{"title": "A", {}}})", fmt::format(fmt::runtime(GetParam().promo), server.Url(""))));
+    SetLocalCache(fmt::format(R"({{"streamingAssets": {{"m_keys": ["{}"], "m_values": ["../Config/x.png"]}}}})",
+                              server.Url("/up.png")));
+    Launch();
+    const CrossPromo& promo = *Braxil::GetMappedPromo("a");
+    EXPECT_FALSE(Braxil::LoadLocalImage(promo).texture);
+    EXPECT_FALSE(Braxil::GetLocalVideoPath(promo));
+    if (const auto download = Braxil::DownloadVideo(promo)) {
+        ASSERT_TRUE(Await([download] { return download->isDone; }));
+        EXPECT_EQ(download->succeeded, download->path.starts_with(dataFolder.Path()));
+    }
+    for (const auto& [address, path] : Braxil::Instance().Data().videos.entries) {
+        EXPECT_EQ(std::filesystem::path(path).parent_path(), dataFolder.Path());
+        EXPECT_EQ(std::filesystem::path(path).filename().string().size(), 36u) << "no extension";
+    }
+    for (const auto& [address, path] : Images()) {
+        EXPECT_TRUE(BraxilUtility::LiesIn(path, dataFolder.Path())) << path;
+    }
+    EXPECT_GE(log->Count(GetParam().logged), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Promotions, OutsideData,
+    testing::Values(Escape{"LocalPaths",
+                           R"("localImagePath": "../../../etc/hostname", "localVideoPath": "../../x.mp4")",
+                           "localImagePath is invalid"},
+                    Escape{"AbsolutePaths", R"("localImagePath": "/etc/hostname", "localVideoPath": "/etc/hostname")",
+                           "lies outside the streaming assets"},
+                    Escape{"Extension", R"("videoUrl": "{}/a-hr.png", "remoteVideoExtension": "/../../../tmp/escaped")",
+                           "is not a file extension"},
+                    Escape{"CachedFile", R"("hrImages": ["{}/up.png"])", "lies outside the streaming assets"},
+                    Escape{"NotTheWeb", R"("hrImages": ["file:///etc/hostname"], "videoUrl": "file:///etc/hostname")",
+                           "Not an HTTP or HTTPS address"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Downloads, PruningDeletesNothingOutsideTheDataFolder) {
+    const TemporaryFolder elsewhere;
+    const std::string outside = elsewhere.Path() + "/keep.png";
+    Start();
+    FileSystem::Current().Replace(outside, "precious");
+    ModuleData stored;
+    stored.images.entries = {{"https://promo.test/old.png", outside},
+                             {"https://promo.test/up.png", dataFolder.Path() + "/../keep.png"}};
+    Preferences::SetString(Braxil::PersistentDataKey, ToJson(stored));
+    Preferences::SetInt(Braxil::MigrationKey, 1);
+    Preferences::Save();
+    SetPromos(fmt::format(R"("a": {{"hrImages": ["{}"]}})", server.Url("/a-hr.png")));
+    Launch();
+    EXPECT_EQ(FileSystem::Current().Read(outside), "precious");
+    EXPECT_THAT(Images(), ElementsAre(Key(server.Url("/a-hr.png"))));
+    EXPECT_EQ(log->Count("lies outside the data folder and is not deleted"), 2);
+}
+
+TEST_F(Downloads, AnOlderBareMapIsConvertedOnceAnInstallation) {
+    Start();
+    Preferences::SetString(Braxil::PersistentDataKey, R"({"m_keys": ["a"], "m_values": ["/nowhere"]})");
+    Braxil::MigrateToPersistentData();
+    EXPECT_EQ(Preferences::GetString(Braxil::PersistentDataKey),
+              R"({"images":{"m_keys":["a"],"m_values":["/nowhere"]},"videos":{"m_keys":[],"m_values":[]}})");
+    EXPECT_EQ(Preferences::GetInt(Braxil::MigrationKey), 1);
+
+    Preferences::DeleteKey(Braxil::MigrationKey);
+    Preferences::SetString(Braxil::PersistentDataKey, "{}");
+    Braxil::MigrateToPersistentData(); // nothing to convert, and yet the flag is set
+    Preferences::SetString(Braxil::PersistentDataKey, R"({"m_keys": ["b"], "m_values": ["/nowhere"]})");
+    Braxil::MigrateToPersistentData();
+    EXPECT_EQ(Preferences::GetString(Braxil::PersistentDataKey), R"({"m_keys": ["b"], "m_values": ["/nowhere"]})");
+}
+
+TEST_F(Downloads, RemoteConfigurationLateByMoreThanTheSharedTimeoutFailsTheStartUntilTheImagesAreIn) {
+    SetPromos(fmt::format(R"("a": {{"hrImages": ["{}"]}})", server.Url("/a-hr.png")));
+    Start();
+    TarnwickGames::Orrin::Managers::InternetConnectionManager::Inject();
+    TarnwickGames::Orrin::Managers::TimeoutManager::Instance()->StartListeningForTimeout(
+        TarnwickGames::Orrin::Managers::TimeoutManager::InitializationContext, [] {});
+    std::vector<InitializationResult> states;
+    Braxil::Instance().Initialize();
+    const_cast<TarnwickGames::Utilities::Subject<InitializationResult>&>(Braxil::Instance().State())
+        .Subscribe([&states](bool, const InitializationResult& state) { states.push_back(state); });
+    Run(11);
+    EXPECT_EQ(Braxil::Instance().State().Value(), InitializationResult::Initializing) << "waiting for Skarn";
+    TarnwickGames::SkarnModule::Skarn::Instance().Initialize();
+    EXPECT_EQ(Braxil::Instance().FailureReason(), FailureReason::Timeout);
+    ASSERT_TRUE(Await([] { return Braxil::Instance().Ready(); }));
+    EXPECT_THAT(states, ElementsAre(InitializationResult::Initializing, InitializationResult::FailedToInitialize,
+                                    InitializationResult::Initialized));
+}
+
+TEST_F(Downloads, APromotionIsPinnedMappedOrRandom) {
+    SetPromos(R"("a": {"title": "A"}, "b": {"title": "B"}, "c": {"title": "C"})", R"(, "Enabled": true)");
+    Launch();
+    EXPECT_EQ(Braxil::GetMappedPromo("b")->title, "B");
+    std::set<std::string> drawn;
+    for (int i = 0; i < 60; ++i) {
+        drawn.insert(Braxil::GetMappedPromo("unknown")->title);
+        drawn.insert(Braxil::GetPinnedPromo()->title);
+    }
+    EXPECT_EQ(drawn, (std::set<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(log->Count("PinnedPromoId is invalid! Selecting random."), 60);
+    EXPECT_EQ(log->Count("No promotion data found for unknown. Selecting random."), 60);
+    Braxil::GetCrossPromoData()->PinnedPromoId = "gone";
+    EXPECT_NE(Braxil::GetPinnedPromo(), nullptr);
+    EXPECT_EQ(log->Count("No promotion data found for pinned promo id gone. Selecting random."), 1);
+    Braxil::GetCrossPromoData()->PinnedPromoId = "c";
+    EXPECT_EQ(Braxil::GetPinnedPromo()->title, "C");
+    Braxil::GetCrossPromoData()->Promos = {};
+    EXPECT_EQ(Braxil::GetPinnedPromo(), nullptr);
+    EXPECT_FALSE(Braxil::CanShowCrossPromo());
+}
+
+TEST_F(Downloads, ClickOpensTheAddressAsOneArgumentWithoutAShell) {
+    const TemporaryFolder folder;
+    const std::string literal = folder.Path() + "/promo;touch${IFS}injected";
+    Start();
+    SpawningAddressOpener("touch").Open(literal);
+    SpawningAddressOpener("touch").Open("--help");
+    ASSERT_TRUE(Await([&literal] { return std::filesystem::exists(literal); }));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/promo"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+    EXPECT_EQ(log->Count("Cannot open \"--help\""), 1);
+}
+
+} // namespace
+} // namespace Tests
