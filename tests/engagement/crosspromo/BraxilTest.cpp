@@ -225,6 +225,29 @@ TEST_F(Downloads, APromotionIsPinnedMappedOrRandom) {
     EXPECT_FALSE(Braxil::CanShowCrossPromo());
 }
 
+TEST_F(Downloads, RemoteDataKeepsTheOrderOfItsPromotionsAndIsCachedAsItReads) {
+    Start();
+    BraxilConfig config;
+    const Fields fields = Fields::Of(config);
+    const Engine::Field& data = *fields.Find("CrossPromoData");
+    EXPECT_EQ(data.RemoteSetting()->Name, "crossPromoData");
+    const std::string remote = R"({"PinnedPromoId": "z", "Promos": {"z": {"title": "Z", "iosAppID": 1234567890123},
+        "a": {"title": "A", "hrImages": ["h"], "unknown": 1}, "m": {"title": "M"}}})";
+    data.Assign(JsonReader::Parse(remote, "remote"));
+    Strings ids;
+    for (const auto& [id, promo] : config.crossPromoData.Promos.Entries()) {
+        ids.push_back(id);
+    }
+    EXPECT_THAT(ids, ElementsAre("z", "a", "m"));
+    EXPECT_EQ(config.crossPromoData.Promos.Find("z")->iosAppID, 1234567890123);
+    const JsonWriter written;
+    data.Write(written);
+    BraxilConfig again;
+    Fields::Of(again).Find("CrossPromoData")->Assign(JsonReader::Parse(written.Text(), "cache"));
+    EXPECT_EQ(ToJson(again.crossPromoData), ToJson(config.crossPromoData));
+    EXPECT_EQ(again.crossPromoData.Promos.Entries()[1].second.hrImages, Strings{"h"});
+}
+
 TEST_F(Downloads, ClickOpensTheAddressAsOneArgumentWithoutAShell) {
     const TemporaryFolder folder;
     const std::string literal = folder.Path() + "/promo;touch${IFS}injected";

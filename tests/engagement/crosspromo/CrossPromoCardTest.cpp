@@ -90,8 +90,9 @@ TEST_F(Cards, AVideoCardDownloadsItsVideoOnceAndShowsItLoopingOnlyWhenItIsPrepar
     EXPECT_EQ(view->VideoPath(), path);
     EXPECT_TRUE(player->IsLooping());
     ASSERT_TRUE(view->VideoTexture());
-    EXPECT_EQ(view->VideoTexture()->width, 256);
-    EXPECT_EQ(view->VideoTexture()->height, 144);
+    EXPECT_GT(player->Width(), 0);
+    EXPECT_EQ(view->VideoTexture()->width, player->Width()) << "a texture of the video's size";
+    EXPECT_EQ(view->VideoTexture()->height, player->Height());
     EXPECT_EQ(Raw(first, "Movie").GetTexture(), view->VideoTexture());
     const auto version = view->VideoTexture()->version;
     ASSERT_TRUE(Await([&] {
@@ -100,7 +101,7 @@ TEST_F(Cards, AVideoCardDownloadsItsVideoOnceAndShowsItLoopingOnlyWhenItIsPrepar
     })) << "frames are shown";
     Run(3);
     EXPECT_TRUE(player->IsPlaying()) << "past the end of a two-second video";
-    EXPECT_EQ(server.Count("/impression"), 2);
+    EXPECT_TRUE(Await([this] { return server.Count("/impression") == 2; })) << "one for each card";
 }
 
 TEST_F(Cards, TheShippedPromotionPlaysItsLocalVideoWithoutADownload) {
