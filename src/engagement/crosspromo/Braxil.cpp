@@ -564,6 +564,10 @@ void Braxil::WriteLocalCache(const LocalCache& cache) {
     BraxilUtility::WriteLocalCache(cache);
 }
 
+void Migrations::Apply() {
+    Braxil::MigrateToPersistentData();
+}
+
 // Utilities
 
 namespace BraxilUtility {

@@ -126,6 +126,13 @@ private:
     std::set<std::string> _localAddresses;
 };
 
+namespace Migrations {
+
+/// The conversions of stored data that a new version needs; each runs once an installation.
+void Apply();
+
+} // namespace Migrations
+
 namespace BraxilUtility {
 
 /// Whether a path relative to a folder stays inside it: not absolute, and without "..".

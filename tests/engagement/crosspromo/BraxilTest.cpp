@@ -178,7 +178,7 @@ TEST_F(Downloads, AnOlderBareMapIsConvertedOnceAnInstallation) {
 
     Preferences::DeleteKey(Braxil::MigrationKey);
     Preferences::SetString(Braxil::PersistentDataKey, "{}");
-    Braxil::MigrateToPersistentData(); // nothing to convert, and yet the flag is set
+    Migrations::Apply(); // nothing to convert, and yet the flag is set
     Preferences::SetString(Braxil::PersistentDataKey, R"({"m_keys": ["b"], "m_values": ["/nowhere"]})");
     Braxil::MigrateToPersistentData();
     EXPECT_EQ(Preferences::GetString(Braxil::PersistentDataKey), R"({"m_keys": ["b"], "m_values": ["/nowhere"]})");
@@ -201,6 +201,19 @@ TEST_F(Downloads, RemoteConfigurationLateByMoreThanTheSharedTimeoutFailsTheStart
     ASSERT_TRUE(Await([] { return Braxil::Instance().Ready(); }));
     EXPECT_THAT(states, ElementsAre(InitializationResult::Initializing, InitializationResult::FailedToInitialize,
                                     InitializationResult::Initialized));
+}
+
+TEST_F(Downloads, StartedOfflineTheModuleStartsLateOnceTheConnectionReturns) {
+    SetPromos(fmt::format(R"("a": {{"hrImages": ["{}"]}})", server.Url("/a-hr.png")));
+    SetOnline(false);
+    Launch();
+    EXPECT_EQ(Braxil::Instance().FailureReason(), FailureReason::NoInternet);
+    EXPECT_TRUE(server.Requests().empty());
+    SetOnline(true);
+    Run(3);
+    ASSERT_TRUE(Await([] { return Braxil::Instance().Ready(); }));
+    EXPECT_TRUE(Braxil::Instance().LateInitialized());
+    EXPECT_THAT(Images(), ElementsAre(Key(server.Url("/a-hr.png"))));
 }
 
 TEST_F(Downloads, APromotionIsPinnedMappedOrRandom) {

@@ -1,4 +1,5 @@
 #include "engagement/crosspromo/CrossPromoFixture.h"
+#include "engine/video/ScriptedDecoder.h"
 
 namespace Tests {
 namespace {
@@ -102,6 +103,29 @@ TEST_F(Cards, AVideoCardDownloadsItsVideoOnceAndShowsItLoopingOnlyWhenItIsPrepar
     Run(3);
     EXPECT_TRUE(player->IsPlaying()) << "past the end of a two-second video";
     EXPECT_TRUE(Await([this] { return server.Count("/impression") == 2; })) << "one for each card";
+}
+
+TEST_F(Cards, AVideoOfAnotherSizeGetsATextureOfItsOwnSize) {
+    auto decoder = std::make_shared<ScriptedDecoder>();
+    decoder->Add(platform.assetsFolder + "/StreamingAssets/small.mp4", 4, 2, 5, 25);
+    decoder->Add(platform.assetsFolder + "/StreamingAssets/large.mp4", 8, 6, 5, 25);
+    platform.Provide<IVideoDecoder>(decoder);
+    SetPromos(R"("small": {"videoUrl": "https://promo.test/small.mp4", "localVideoPath": "small.mp4"},
+                 "large": {"videoUrl": "https://promo.test/large.mp4", "localVideoPath": "large.mp4"})");
+    Launch();
+    CrossPromoCard& card = MakeCard(R"("playVideo": true, "promoMap": "small")");
+    const auto* view = card.Owner().FindChild("Player")->GetComponent<CrossPromoVideoView>();
+    ASSERT_TRUE(Await([&card] { return Shown(card); }));
+    const std::shared_ptr<Texture> small = view->VideoTexture();
+    EXPECT_EQ(std::pair(small->width, small->height), std::pair(4, 2));
+
+    card.Owner().SetActive(false);
+    card.SetPromoMap("large");
+    card.Owner().SetActive(true);
+    ASSERT_TRUE(Await([view, small] { return view->VideoTexture() != small; }));
+    EXPECT_EQ(std::pair(view->VideoTexture()->width, view->VideoTexture()->height), std::pair(8, 6));
+    EXPECT_EQ(Raw(card, "Movie").GetTexture(), view->VideoTexture());
+    EXPECT_TRUE(server.Requests().empty()) << "the local videos play meanwhile; the downloads are not asked for";
 }
 
 TEST_F(Cards, TheShippedPromotionPlaysItsLocalVideoWithoutADownload) {
