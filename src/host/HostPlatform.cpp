@@ -2,6 +2,7 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
+#include "host/AddressOpener.h"
 #include "host/CurlHttpClient.h"
 #include "host/FfmpegVideoDecoder.h"
 #include "standins/StandIns.h"
@@ -38,6 +39,7 @@ Engine::Platform MakePlatform(const Options& options, const std::string& assets,
     // The outside SDKs of this build are the local stand-ins: they keep what they would send in the data folder.
     StandIns::ProvideStandIns(platform, {.dataFolder = data, .consentRegion = options.consentRegion});
     platform.Provide<Engine::IVideoDecoder>(std::make_shared<FfmpegVideoDecoder>());
+    platform.Provide<Engine::IAddressOpener>(std::make_shared<SpawningAddressOpener>());
     if (options.offline) {
         auto offline = std::make_shared<Engine::FixedReachability>();
         offline->value = Engine::NetworkReachability::NotReachable;

@@ -69,10 +69,8 @@ TEST_F(PrivacyTest, WebPageModeFillsTheWarningsAndOpensThePages) {
     EXPECT_EQ(PrivacyState(), InitializationResult::Initialized);
     EXPECT_EQ(PrivacyPolicy::PrivacyPolicyText(),
               "WARNING: YOU ARE IN OFFLINE MODE AND\nNO PRIVACY POLICY TEXT FOUND IN CONFIG\nPLEASE ENTER PP TEXT");
-    Strings opened;
-    PrivacyPolicy::SetPageOpener([&](const std::string& url) { opened.push_back(url); });
     PrivacyPolicy::DisplayPrivacyPolicy();
-    EXPECT_EQ(opened, Strings{"https://example.org/privacy"});
+    EXPECT_EQ(addresses->opened, Strings{"https://example.org/privacy"});
     EXPECT_TRUE(PrivacyPolicy::OpenPopups().empty());
 }
 

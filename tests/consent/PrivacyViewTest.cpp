@@ -124,10 +124,8 @@ TEST_F(PrivacyView, TappingALinkOfTheTermsOpensThePolicyOverThem) {
 }
 
 TEST_F(PrivacyView, ALinkToAnotherAddressOpensItAsAPage) {
-    Strings opened;
-    PrivacyPolicy::SetPageOpener([&](const std::string& url) { opened.push_back(url); });
     TarnwickGames::PrivacyPolicyPopup::OpenPrivacyLink(" https://example.org/more ");
-    EXPECT_EQ(opened, Strings{"https://example.org/more"});
+    EXPECT_EQ(addresses->opened, Strings{"https://example.org/more"});
     EXPECT_TRUE(PrivacyPolicy::OpenPopups().empty());
 }
 

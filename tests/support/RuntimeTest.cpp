@@ -79,6 +79,7 @@ RuntimeTest::RuntimeTest() : program{.registerTypes = App::RegisterTypes, .loads
     platform.Provide<ILogSink>(log);
     platform.Provide<FileSystem>(files);
     platform.Provide<IReachability>(reachability);
+    platform.Provide<IAddressOpener>(addresses);
     SetAsset("Config/DateTimeUtilityConfig.json", R"({"NtpServer": ""})"); // tests ask no server outside
 }
 

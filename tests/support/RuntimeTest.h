@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/platform/AddressOpener.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DebugPanel.h"
 #include "engine/platform/FileSystem.h"
@@ -37,6 +38,14 @@ public:
 private:
     mutable std::mutex _mutex;
     std::vector<Line> _lines;
+};
+
+/// Keeps the addresses that the game asks to open, so that no test starts a browser.
+class RecordingAddressOpener final : public IAddressOpener {
+public:
+    void Open(const std::string& address) override { opened.push_back(address); }
+
+    Strings opened;
 };
 
 /// The real file system, except that a test can stand in for assets and make the steps of a save fail.
@@ -98,6 +107,7 @@ protected:
     std::shared_ptr<RecordingLog> log = std::make_shared<RecordingLog>();
     std::shared_ptr<TestFileSystem> files = std::make_shared<TestFileSystem>();
     std::shared_ptr<FixedReachability> reachability = std::make_shared<FixedReachability>();
+    std::shared_ptr<RecordingAddressOpener> addresses = std::make_shared<RecordingAddressOpener>();
     Platform platform;
     Program program;
     std::unique_ptr<Runtime> runtime;

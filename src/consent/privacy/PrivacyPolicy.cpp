@@ -4,6 +4,7 @@
 #include "core/managers/RoutineManager.h"
 #include "core/managers/TimeoutManager.h"
 #include "engine/base/Strings.h"
+#include "engine/platform/AddressOpener.h"
 #include "engine/scene/SceneObject.h"
 
 namespace TarnwickGames::PrivacyPolicyPopup {
@@ -261,10 +262,6 @@ std::string PrivacyPolicy::TermsAndConditionsURL() {
     return config ? Trimmed(config->termsAndConditionsURL) : std::string();
 }
 
-void PrivacyPolicy::SetPageOpener(Engine::Action<const std::string&> opener) {
-    Instance()._pageOpener = std::move(opener);
-}
-
 void PrivacyPolicy::SetScreenSize(int width, int height) {
     Instance()._screenWidth = width;
     Instance()._screenHeight = height;
@@ -303,7 +300,7 @@ void PrivacyPolicy::Show(const std::string& title, std::string PrivacyPolicyConf
 void PrivacyPolicy::OpenPage(const std::string& url) {
     PrivacyPolicy& module = Instance();
     module.Logger().Info(fmt::format("Opening {}", url));
-    module._pageOpener(url);
+    Engine::OpenAddress(url);
 }
 
 } // namespace TarnwickGames::PrivacyPolicyPopup

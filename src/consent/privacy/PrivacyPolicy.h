@@ -106,9 +106,6 @@ public:
     /// The page addresses, trimmed.
     static std::string PrivacyPolicyURL();
     static std::string TermsAndConditionsURL();
-
-    /// Where web pages open; the host sets it. Without one, the address is only logged.
-    static void SetPageOpener(Engine::Action<const std::string&> opener);
     /// The size of the screen in points, which picks the popup's template.
     static void SetScreenSize(int width, int height);
     /// Opens a web page with the page opener.
@@ -132,7 +129,6 @@ private:
 
     Orrin::SetResult _setResult;
     Engine::RoutineHandle _fetchRoutine;
-    Engine::Action<const std::string&> _pageOpener;
     int _screenWidth = 0;
     int _screenHeight = 0;
     std::vector<Engine::Handle<PrivacyPolicyView>> _popups;

@@ -5,6 +5,7 @@
 #include "core/managers/TimeoutManager.h"
 #include "engine/base/Random.h"
 #include "engine/base/Strings.h"
+#include "engine/platform/AddressOpener.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Network.h"
@@ -14,16 +15,12 @@
 #include "remoteconfig/Skarn.h"
 
 #include <png.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <thread>
-
-extern char** environ; // NOLINT(readability-redundant-declaration): POSIX declares it nowhere
 
 namespace TarnwickGames::BraxilModule {
 namespace {
@@ -89,22 +86,6 @@ void ReplaceCached(std::string& address, const LocalCache& cache, std::set<std::
 }
 
 } // namespace
-
-// Opening addresses
-
-void SpawningAddressOpener::Open(const std::string& address) {
-    if (address.empty() || address.starts_with('-')) {
-        Log().Error(fmt::format("Cannot open \"{}\"", address));
-        return;
-    }
-    std::vector<char*> arguments{_program.data(), const_cast<char*>(address.c_str()), nullptr};
-    pid_t child = 0;
-    if (const int failed = posix_spawnp(&child, _program.c_str(), nullptr, nullptr, arguments.data(), environ)) {
-        Log().Error(fmt::format("Cannot run {}: {}", _program, std::strerror(failed)));
-        return;
-    }
-    std::thread([child] { waitpid(child, nullptr, 0); }).detach();
-}
 
 // The debug page
 
@@ -539,13 +520,7 @@ void Braxil::SendImpression(const CrossPromo& promo) {
 
 void Braxil::Click(const CrossPromo& promo) {
     Log().Debug("Clicked cross promo link: " + promo.clickUrl + ".");
-    const auto open = [](const std::string& address) {
-        if (auto* opener = Engine::Runtime::Current().Find<IAddressOpener>()) {
-            opener->Open(address);
-        } else {
-            Engine::PerRun<SpawningAddressOpener>().Open(address);
-        }
-    };
+    const auto open = [](const std::string& address) { Engine::OpenAddress(address); };
     if (Engine::Runtime::Current().Host().device.operatingSystem != "iOS") {
         open(promo.clickUrl);
         return;

@@ -10,27 +10,6 @@
 
 namespace TarnwickGames::BraxilModule {
 
-/// Opens a promotion's address in the system: its browser or its store.
-class IAddressOpener {
-public:
-    virtual ~IAddressOpener() = default;
-
-    virtual void Open(const std::string& address) = 0;
-};
-
-/// Runs a program with the address as its one argument, as a child process and without a shell, so that no character
-/// of the address means anything but itself. Used when the host provides no IAddressOpener.
-class SpawningAddressOpener final : public IAddressOpener {
-public:
-    explicit SpawningAddressOpener(std::string program = "xdg-open") : _program(std::move(program)) {}
-
-    /// Refuses an address that the program would read as an option. Does not wait for the program.
-    void Open(const std::string& address) override;
-
-private:
-    std::string _program;
-};
-
 /// A file download that a card can wait for.
 struct Download {
     bool isDone = false;

@@ -261,17 +261,5 @@ TEST_F(Downloads, RemoteDataKeepsTheOrderOfItsPromotionsAndIsCachedAsItReads) {
     EXPECT_EQ(again.crossPromoData.Promos.Entries()[1].second.hrImages, Strings{"h"});
 }
 
-TEST_F(Downloads, ClickOpensTheAddressAsOneArgumentWithoutAShell) {
-    const TemporaryFolder folder;
-    const std::string literal = folder.Path() + "/promo;touch${IFS}injected";
-    Start();
-    SpawningAddressOpener("touch").Open(literal);
-    SpawningAddressOpener("touch").Open("--help");
-    ASSERT_TRUE(Await([&literal] { return std::filesystem::exists(literal); }));
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/promo"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
-    EXPECT_EQ(log->Count("Cannot open \"--help\""), 1);
-}
-
 } // namespace
 } // namespace Tests

@@ -46,7 +46,7 @@ TEST_F(Cards, ACardShowsItsPromotionOnceTheModuleIsReadyAndSendsOneImpressionFor
     EXPECT_EQ(server.Count("/impression"), 2);
 
     card.Owner().FindChild("Content")->GetComponent<Button>()->OnClick().Raise();
-    EXPECT_THAT(opener->opened, testing::ElementsAre("https://store.test/harbour"));
+    EXPECT_THAT(addresses->opened, testing::ElementsAre("https://store.test/harbour"));
 }
 
 TEST_F(Cards, APictureThatCannotBeShownFallsBackToTheLocalOneAndStillCounts) {

@@ -77,20 +77,12 @@ private:
     std::vector<Request> _requests;
 };
 
-/// Notes the addresses that the module asks the system to open.
-struct RecordingOpener final : IAddressOpener {
-    void Open(const std::string& address) override { opened.push_back(address); }
-
-    Strings opened;
-};
-
 /// A run with the cross-promotion module against a promotion server on loopback, with the real HTTP client and video
 /// decoder of the desktop. Remote configuration has no provider, so it fails at once and the module goes on.
 struct CrossPromoTest : RuntimeTest {
     CrossPromoTest() {
         platform.Provide<IHttpClient>(std::make_shared<Host::CurlHttpClient>());
         platform.Provide<IVideoDecoder>(std::make_shared<Host::FfmpegVideoDecoder>());
-        platform.Provide<IAddressOpener>(opener);
     }
 
     /// The bytes of a shipped file.
@@ -147,7 +139,6 @@ struct CrossPromoTest : RuntimeTest {
     static bool Shown(const CrossPromoCard& card) { return card.Owner().FindChild("Content")->ActiveSelf(); }
 
     PromoServer server;
-    std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
 
 private:
     int _cards = 0;
