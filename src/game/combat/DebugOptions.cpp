@@ -5,6 +5,7 @@
 #include "game/flow/LevelBehaviour.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDataManager.h"
+#include "ui/screens/UIManager.h"
 
 #include <algorithm>
 
@@ -144,6 +145,9 @@ DebugOptions::DebugOptions() {
 
 void DebugOptions::Give50KCoin() {
     TarnwickGames::HollinModule::Hollin::AddItem("coin", 50000);
+    if (Managers::UIManager* hub = Managers::UIManager::Instance()) {
+        hub->UpdateCoinModel();
+    }
 }
 
 void DebugOptions::Win() {

@@ -1,5 +1,6 @@
 #include "game/combat/DebugOptions.h"
 
+#include "economy/inventory/Hollin.h"
 #include "game/combat/CombatConfig.h"
 #include "support/RuntimeTest.h"
 
@@ -46,6 +47,15 @@ TEST_F(TesterOptions, ShowTheirOwnValuesAndWriteTheLiveConfiguration) {
 
     const DebugOption headshots = Option("Analytics", "TotalHeadshots");
     EXPECT_FALSE(headshots.set);
+}
+
+TEST_F(TesterOptions, GrantCoinsToTheInventory) {
+    using TarnwickGames::HollinModule::Hollin;
+    Hollin::Instance().Initialize();
+    ASSERT_TRUE(RunUntil([] { return Hollin::Instance().Ready(); }));
+    const int before = Hollin::GetOwnedQuantity("coin");
+    Option("Cheats", "Give50KCoin").press();
+    EXPECT_EQ(Hollin::GetOwnedQuantity("coin"), before + 50000);
 }
 
 } // namespace
