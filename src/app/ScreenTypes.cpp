@@ -1,11 +1,16 @@
 #include "app/Types.h"
+#include "ui/screens/DailyRewardScreen.h"
 #include "ui/screens/InGameBonus.h"
 #include "ui/screens/InGameUI.h"
+#include "ui/screens/LootBoxScreens.h"
 #include "ui/screens/LosePopup.h"
 #include "ui/screens/MainMenu.h"
 #include "ui/screens/Pages.h"
+#include "ui/screens/RateUs.h"
 #include "ui/screens/SettingsMenus.h"
+#include "ui/screens/Tutorial.h"
 #include "ui/screens/UIManager.h"
+#include "ui/screens/Widgets.h"
 #include "ui/screens/WinPopup.h"
 
 namespace App {
@@ -25,6 +30,7 @@ void RegisterScreenTypes(Engine::TypeRegistry& types) {
     types.Add<DailyRewardController, UI::Views::DailyRewardView, TutorialController, TutorialView>();
     types.Add<InventoryController, InventoryView, MissionController, MissionView>();
     types.Add<TeamLeaderController, TeamLeaderView>();
+    types.Add<DailyRewardGiftBehaviour, BetterToggleGroup, VibrateOnButtonClick, RateUsBehaviour, RateUsStarButton>();
 }
 
 } // namespace App

@@ -7,7 +7,7 @@
 #include "game/combat/PlayerBehaviour.h"
 #include "game/combat/PlayerModelBehaviour.h"
 #include "game/flow/PlayerDataManager.h"
-#include "ui/screens/Pages.h"
+#include "ui/screens/LootBoxScreens.h"
 #include "ui/screens/UIManager.h"
 
 namespace Game::Managers {

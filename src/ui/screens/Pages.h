@@ -23,26 +23,6 @@ protected:
 };
 
 class ShopView final : public PageView<Models::ShopModel> {};
-class LootBoxClaimView final : public PageView<> {
-public:
-    void Describe(Engine::Fields& fields) override;
-    Engine::Handle<Engine::SceneObject> lateAppearButton;
-};
-class LootBoxClaimedView final : public PageView<> {
-public:
-    void Describe(Engine::Fields& fields) override;
-    Engine::Handle<Engine::Text> giftNameText;
-};
-class TutorialView final : public PageView<> {
-public:
-    void Describe(Engine::Fields& fields) override;
-    /// Hides the four hints.
-    void HideHints();
-    Engine::Handle<Engine::SceneObject> pressToAim;
-    Engine::Handle<Engine::SceneObject> dragToAim;
-    Engine::Handle<Engine::SceneObject> releaseToShoot;
-    Engine::Handle<Engine::SceneObject> dragToLook;
-};
 class InventoryView final : public PageView<> {};
 class MissionView final : public PageView<> {};
 class TeamLeaderView final : public PageView<> {};
@@ -50,9 +30,7 @@ class TeamLeaderView final : public PageView<> {};
 } // namespace Game::UI::Views
 
 namespace UI::Views {
-
-class DailyRewardView final : public Game::UI::Views::PageView<Game::UI::Models::DailyRewardModel> {};
-
+class DailyRewardView;
 } // namespace UI::Views
 
 namespace Game::UI::Controllers {
@@ -87,38 +65,6 @@ public:
 
 protected:
     void BackClicked() override { ExitButtonClicked(); }
-};
-
-/// After a won level with a loot box: claim it or continue without it.
-class LootBoxClaimController final : public PageController<Views::LootBoxClaimView> {
-public:
-    static Engine::Event<>& ClosedWithContinue();
-    void AddHandlers() override;
-    void ContinueClicked();
-
-protected:
-    void BackClicked() override { ContinueClicked(); }
-
-private:
-    void OnOpenBegin();
-};
-
-class LootBoxClaimedController final : public PageController<Views::LootBoxClaimedView> {
-public:
-    static Engine::Event<>& Closed();
-    void ContinueClicked();
-
-protected:
-    void BackClicked() override { ContinueClicked(); }
-};
-
-class DailyRewardController final : public PageController<::UI::Views::DailyRewardView, Models::DailyRewardModel> {};
-
-/// The aiming hints of a tutorial level, drawn in the overlay.
-class TutorialController final : public ScreenController<Views::TutorialView> {
-public:
-    void Open() override;
-    void AddHandlers() override;
 };
 
 class InventoryController final : public PageController<Views::InventoryView> {};

@@ -9,12 +9,15 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDataManager.h"
 #include "ui/framework/Pellam.h"
+#include "ui/screens/DailyRewardScreen.h"
 #include "ui/screens/InGameBonus.h"
 #include "ui/screens/InGameUI.h"
+#include "ui/screens/LootBoxScreens.h"
 #include "ui/screens/LosePopup.h"
 #include "ui/screens/MainMenu.h"
 #include "ui/screens/Pages.h"
 #include "ui/screens/SettingsMenus.h"
+#include "ui/screens/Tutorial.h"
 #include "ui/screens/WinPopup.h"
 
 namespace Game::Managers {

@@ -1,6 +1,7 @@
 #include "economy/inventory/Hollin.h"
 #include "economy/shop/ShopScene.h"
 #include "engagement/audio/Rimsby.h"
+#include "engagement/rating/Quillet.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scenes.h"
@@ -10,8 +11,9 @@
 #include "game/combat/PlayerModelBehaviour.h"
 #include "game/flow/PlayerDataManager.h"
 #include "support/RuntimeTest.h"
+#include "ui/screens/DailyRewardScreen.h"
+#include "ui/screens/LootBoxScreens.h"
 #include "ui/screens/MainMenu.h"
-#include "ui/screens/Pages.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/WinPopup.h"
 
@@ -239,6 +241,7 @@ TEST_F(ShopRoom, AWonLootBoxLevelFillsTheWinPopupsBarAndLeadsToTheClaimPanel) {
 
     hub->LootBoxClaimController()->Close();
     Run(1);
+    TarnwickGames::QuilletModule::Quillet::SetDontAskAgain(true); // no rating prompt at this level
     PlayerData::SetLevel(3); // level 2 was won: from 20 to 40 percent of the way to the first loot box
     hub->OnGameOver(true);
     Run(2.5);

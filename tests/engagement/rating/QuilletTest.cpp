@@ -202,12 +202,14 @@ TEST_F(RatingTest, TheDebugPageShowsTheShippedSettingsAndAsksForARating) {
     EXPECT_TRUE(Quillet::DontAskAgain());
     never->set(false);
     FindOption("Quillet", "ExpandOptions")->press();
-    EXPECT_FALSE(std::get<bool>(FindOption("Quillet", "UseBiasedRequest")->get()));
+    EXPECT_TRUE(std::get<bool>(FindOption("Quillet", "UseBiasedRequest")->get())) << "the game's own prompt first";
     EXPECT_EQ(std::get<int>(FindOption("Quillet", "MinimumStarsRequired")->get()), 4);
     FindOption("Quillet", "RequestJudgement")->press();
     Frames(2);
-    review->CloseDialog();
-    Frames(2);
+    auto* prompt = Scenes::FindComponent<TarnwickGames::QuilletModule::Views::RatingPromptBase>();
+    ASSERT_NE(prompt, nullptr);
+    prompt->OnDontWantToRate();
+    Run(1);
     EXPECT_EQ(log->Count("Judgement Dismissed"), 1);
 }
 

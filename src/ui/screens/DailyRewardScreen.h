@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/ui/ShineEffect.h"
+#include "ui/screens/Pages.h"
+
+namespace Game::UI::Behaviours {
+
+/// One day of the daily reward page: white with its reward while it waits, green with a tick once claimed.
+class DailyRewardGiftBehaviour final : public Engine::Component {
+public:
+    void Describe(Engine::Fields& fields) override;
+
+    /// Shows the day, the reward's picture and its quantity (none for a single item); an unclaimed day is passive.
+    /// A shiny one sweeps a shine over its picture.
+    void Initialize(std::string day, int quantity, const std::shared_ptr<Engine::Sprite>& thumbnail, bool isPassive,
+                    bool isShiny);
+    /// The claimed look, with the tick popping in.
+    void MakePassive();
+    void MakeActive();
+
+    Engine::Handle<Engine::SceneObject> activePanel;
+    Engine::Handle<Engine::SceneObject> passivePanel;
+    Engine::Handle<Engine::SceneObject> tickIcon;
+    Engine::Handle<Engine::Text> dayText;
+    Engine::Handle<Engine::Text> rewardText;
+    Engine::Handle<Engine::Image> icon;
+    Engine::Handle<Engine::ShineEffect> shineEffect;
+};
+
+} // namespace Game::UI::Behaviours
+
+namespace UI::Views {
+
+/// The daily reward page: a cell per day, the claim button and the panel shown instead before the rewards unlock.
+class DailyRewardView final : public Game::UI::Views::PageView<Game::UI::Models::DailyRewardModel> {
+public:
+    void Describe(Engine::Fields& fields) override;
+
+    /// One per day, in day order.
+    std::vector<Engine::Handle<Game::UI::Behaviours::DailyRewardGiftBehaviour>> rewardList;
+    Engine::Handle<Engine::Text> claimButtonText;
+    Engine::Handle<Engine::Button> cliamButton;
+    Engine::Handle<Engine::SceneObject> beforeLevelThree;
+    Engine::Handle<Engine::SceneObject> afterLevelThree;
+};
+
+} // namespace UI::Views
+
+namespace Game::UI::Controllers {
+
+class DailyRewardController final : public PageController<::UI::Views::DailyRewardView, Models::DailyRewardModel> {};
+
+} // namespace Game::UI::Controllers

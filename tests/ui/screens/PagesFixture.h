@@ -1,0 +1,85 @@
+#pragma once
+
+#include "economy/inventory/Hollin.h"
+#include "engagement/audio/Rimsby.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Touchscreen.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/Scenes.h"
+#include "engine/ui/Raster.h"
+#include "engine/ui/RectTransform.h"
+#include "game/flow/PlayerDataManager.h"
+#include "support/RuntimeTest.h"
+#include "ui/screens/UIManager.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+namespace Tests {
+
+/// The shipped game scene at a phone's size, with the modules that the menu pages need.
+struct PagesTest : RuntimeTest {
+    PagesTest() { SetAsset("Config/ProjectSettings.json", R"({"scenes": ["Scenes/Game"]})"); }
+
+    /// With `again`, in a new run on the same data folder.
+    void Launch(bool again = false) {
+        using TarnwickGames::GameUtilities::Managers::PlayerDataManager;
+        using TarnwickGames::HollinModule::Hollin;
+        using TarnwickGames::RimsbyModule::Rimsby;
+        if (again) {
+            Restart();
+        } else {
+            Start();
+        }
+        Screen::Instance().size = {1080, 1920};
+        PlayerDataManager::Instance().Initialize();
+        Hollin::Instance().Initialize();
+        Rimsby::Instance().Initialize();
+        ASSERT_TRUE(RunUntil([] {
+            return PlayerDataManager::Instance().IsReady() && Hollin::Instance().Ready() && Rimsby::Instance().Ready();
+        }));
+        Scenes::LoadFirst();
+        Frames(2);
+        hub = Game::Managers::UIManager::Instance();
+        ASSERT_NE(hub, nullptr);
+    }
+
+    /// A finger down and up on the middle of the object.
+    void Tap(const Engine::SceneObject& object) {
+        const auto* rect = object.GetComponent<RectTransform>();
+        ASSERT_NE(rect, nullptr) << object.Name();
+        const auto corners = rect->ScreenCorners();
+        const Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+        Touchscreen::Instance().Report(0, centre, true);
+        Frames();
+        Touchscreen::Instance().Report(0, centre, false);
+        Frames();
+    }
+
+    /// The descendant of that name below the screen of the controller.
+    template <class T>
+    static Engine::SceneObject& Part(const T* controller, std::string_view name) {
+        Engine::SceneObject* found = controller ? controller->Owner().FindDescendant(name) : nullptr;
+        if (!found) {
+            throw std::runtime_error(fmt::format("no {}", name));
+        }
+        return *found;
+    }
+
+    /// Writes what is drawn to a PNG in the folder that VANTARI_SCREENSHOTS names, when it is set.
+    static void Shoot(const std::string& name) {
+        const char* folder = std::getenv("VANTARI_SCREENSHOTS");
+        if (!folder) {
+            return;
+        }
+        const Vec2 size = Screen::Instance().size;
+        Raster raster(static_cast<int>(size.x), static_cast<int>(size.y));
+        raster.Draw(DrawList::Current().quads);
+        raster.SavePng(fmt::format("{}/{}.png", folder, name));
+    }
+
+    Game::Managers::UIManager* hub = nullptr;
+};
+
+} // namespace Tests
