@@ -8,6 +8,7 @@
 #include "ui/screens/Pages.h"
 #include "ui/screens/RateUs.h"
 #include "ui/screens/SettingsMenus.h"
+#include "ui/screens/ShopScreen.h"
 #include "ui/screens/Tutorial.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/Widgets.h"
@@ -31,6 +32,7 @@ void RegisterScreenTypes(Engine::TypeRegistry& types) {
     types.Add<InventoryController, InventoryView, MissionController, MissionView>();
     types.Add<TeamLeaderController, TeamLeaderView>();
     types.Add<DailyRewardGiftBehaviour, BetterToggleGroup, VibrateOnButtonClick, RateUsBehaviour, RateUsStarButton>();
+    types.Add<ShopItemCellMarks>();
 }
 
 } // namespace App

@@ -8,6 +8,7 @@
 #include "game/combat/PlayerModelBehaviour.h"
 #include "game/flow/PlayerDataManager.h"
 #include "ui/screens/LootBoxScreens.h"
+#include "ui/screens/ShopScreen.h"
 #include "ui/screens/UIManager.h"
 
 namespace Game::Managers {
@@ -60,7 +61,8 @@ void ShopHandler::Describe(Fields& fields) {
 }
 
 void ShopHandler::OnEnable() {
-    // The shop page's selections arrive through OnCategorySelected and OnItemSelected.
+    UI::Controllers::ShopController::CategorySelected().Subscribe({this, &ShopHandler::OnCategorySelected});
+    UI::Controllers::ShopController::ItemSelected().Subscribe({this, &ShopHandler::OnItemSelected});
     _animator = Owner().GetComponent<Animator>();
     if (!_animator) {
         if (const SceneObject* parent = Owner().Parent()) {
@@ -78,6 +80,8 @@ void ShopHandler::OnEnable() {
 }
 
 void ShopHandler::OnDisable() {
+    UI::Controllers::ShopController::CategorySelected().Unsubscribe({this, &ShopHandler::OnCategorySelected});
+    UI::Controllers::ShopController::ItemSelected().Unsubscribe({this, &ShopHandler::OnItemSelected});
     SwitchCameras(ItemCategory::None);
     _previousItem = nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/MethodCalls.h"
 #include "engine/ui/ShineEffect.h"
 #include "ui/screens/Pages.h"
 
@@ -48,6 +49,29 @@ public:
 
 namespace Game::UI::Controllers {
 
-class DailyRewardController final : public PageController<::UI::Views::DailyRewardView, Models::DailyRewardModel> {};
+/// The daily reward page. One press claims every reward that is due, one a second, and then goes back to the map.
+/// It shows the week of the next reward while one is due, and the week of the last one claimed otherwise.
+class DailyRewardController final : public ScreenController<::UI::Views::DailyRewardView, Models::DailyRewardModel>,
+                                    public Engine::UiMethodReceiver {
+public:
+    void Open() override;
+    /// Shows the days and the claim button as the rewards stand now.
+    void Initialize() override;
+    void AddHandlers() override;
+    void DescribeUiMethods(Engine::UiMethods& methods) override;
+    void ClaimClicked();
+    /// Back to the map tab, unless the page was closed meanwhile.
+    void ToggleMap();
+
+    bool IsActive() const { return isActive; }
+    /// The claim, counted from 0, that the first day shown stands for: a multiple of the number of days.
+    int FirstShownClaim() const;
+
+private:
+    void OnCloseBegin();
+    Engine::Routine Claim();
+
+    bool isActive = false;
+};
 
 } // namespace Game::UI::Controllers

@@ -1,11 +1,30 @@
 #include "ui/screens/LootBoxScreens.h"
 
+#include "economy/shop/ShopManager.h"
 #include "engine/runtime/Runtime.h"
+#include "game/flow/PlayerDataManager.h"
+#include "game/flow/ServiceManagers.h"
 #include "ui/screens/UIManager.h"
 
 namespace Game::UI {
 
+using Managers::ShopManager;
 using Managers::UIManager;
+namespace PlayerData = TarnwickGames::GameUtilities::Models::PlayerData;
+
+namespace {
+
+/// The loot box of the level just won: the player's level has already moved past it.
+std::shared_ptr<GameItem> WonLootBoxItem() {
+    std::shared_ptr<GameItem> item;
+    const std::uint64_t level = PlayerData::Level();
+    if (level == 0 || !ShopManager::TryGetLootBoxItem(level - 1, item)) {
+        return nullptr;
+    }
+    return item;
+}
+
+} // namespace
 
 namespace Views {
 
@@ -46,6 +65,10 @@ void LootBoxClaimController::OnOpenBegin() {
     if (UIManager* hub = UIManager::Instance()) {
         hub->CloseCoinUI();
     }
+    if (ShopManager* shop = ShopManager::Instance()) {
+        shop->PurchaseSuccessful.Subscribe({this, &LootBoxClaimController::PurchaseSuccessful});
+        shop->PurchaseFailed.Subscribe({this, &LootBoxClaimController::PurchaseFailed});
+    }
 }
 
 void LootBoxClaimController::OnOpenEnd() {
@@ -59,6 +82,30 @@ Engine::Routine LootBoxClaimController::ShowLateButton() {
 
 void LootBoxClaimController::ClaimClicked() {
     PlayClick();
+    ShopManager* shop = ShopManager::Instance();
+    const std::shared_ptr<GameItem> item = WonLootBoxItem();
+    std::optional<Shop::PaymentList> payments;
+    if (!shop || !item || !shop->TryGetPayment(*item, payments) || !payments) {
+        return;
+    }
+    // Copied: a purchase that ends at once changes the item's list.
+    const Shop::PaymentList videos = *payments;
+    for (const std::shared_ptr<Shop::PaymentBase>& payment : videos) {
+        if (dynamic_cast<const Shop::RewardedVideoPayment*>(payment.get())) {
+            shop->BuyItem(item, payment, true);
+        }
+    }
+}
+
+void LootBoxClaimController::PurchaseSuccessful(const std::shared_ptr<GameItem>&) {
+    Close();
+    if (UIManager* hub = UIManager::Instance()) {
+        hub->OpenLootBoxClaimed();
+    }
+}
+
+void LootBoxClaimController::PurchaseFailed(const std::shared_ptr<GameItem>&) {
+    ContinueClicked();
 }
 
 void LootBoxClaimController::ContinueClicked() {
@@ -68,6 +115,10 @@ void LootBoxClaimController::ContinueClicked() {
 
 void LootBoxClaimController::OnCloseBegin() {
     DropBgLock();
+    if (ShopManager* shop = ShopManager::Instance()) {
+        shop->PurchaseSuccessful.Unsubscribe({this, &LootBoxClaimController::PurchaseSuccessful});
+        shop->PurchaseFailed.Unsubscribe({this, &LootBoxClaimController::PurchaseFailed});
+    }
 }
 
 // The claimed panel
@@ -87,7 +138,11 @@ void LootBoxClaimedController::DescribeUiMethods(Engine::UiMethods& methods) {
     methods.Add("ContinueClicked", this, &LootBoxClaimedController::ContinueClicked);
 }
 
-void LootBoxClaimedController::OnOpenBegin() {}
+void LootBoxClaimedController::OnOpenBegin() {
+    if (const std::shared_ptr<GameItem> item = WonLootBoxItem()) {
+        SetText(View().giftNameText.Get(), item->Title());
+    }
+}
 
 void LootBoxClaimedController::OnCloseEnd() {
     if (UIManager* hub = UIManager::Instance()) {
@@ -97,6 +152,16 @@ void LootBoxClaimedController::OnCloseEnd() {
 
 void LootBoxClaimedController::ContinueClicked() {
     PlayClick();
+    auto& parameters = Managers::AnalyticsManager::FirebaseParams();
+    if (!parameters) {
+        parameters.emplace();
+    }
+    // The item's name is always "gun", whatever was won: the analytics dashboards expect it so.
+    (*parameters)["item_name"] = "gun";
+    (*parameters)["level_index"] = std::to_string(PlayerData::Level());
+    (*parameters)["claim_rewarded"] = "true";
+    (*parameters)["claimed_from"] = "complete_panel";
+    Managers::AnalyticsManager::FireBaseSendCustom("lootbox_claim");
     Closed().Raise();
     Close();
 }

@@ -3,6 +3,12 @@
 #include "engine/ui/MethodCalls.h"
 #include "ui/screens/Pages.h"
 
+#include <memory>
+
+namespace Game {
+class GameItem;
+}
+
 namespace Game::UI::Views {
 
 class LootBoxClaimView final : public PageView<> {
@@ -37,6 +43,8 @@ private:
     void OnOpenBegin();
     void OnOpenEnd();
     void OnCloseBegin();
+    void PurchaseSuccessful(const std::shared_ptr<GameItem>& item);
+    void PurchaseFailed(const std::shared_ptr<GameItem>& item);
     Engine::Routine ShowLateButton();
 };
 

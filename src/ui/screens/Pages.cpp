@@ -1,7 +1,6 @@
 #include "ui/screens/Pages.h"
 
 #include "engine/runtime/Runtime.h"
-#include "ui/screens/DailyRewardScreen.h"
 #include "ui/screens/UIManager.h"
 
 namespace Game::UI {
@@ -18,17 +17,9 @@ void PageController<TView, TModel>::BackClicked() {
     }
 }
 
-template class PageController<Views::ShopView, Models::ShopModel>;
-template class PageController<::UI::Views::DailyRewardView, Models::DailyRewardModel>;
 template class PageController<Views::InventoryView>;
 template class PageController<Views::MissionView>;
 template class PageController<Views::TeamLeaderView>;
-
-void ShopController::ExitButtonClicked() {
-    if (UIManager* hub = UIManager::Instance()) {
-        hub->OpenMapPage();
-    }
-}
 
 } // namespace Controllers
 } // namespace Game::UI

@@ -3,11 +3,9 @@
 #include "ui/framework/BaseModel.h"
 #include "ui/screens/ScreenBases.h"
 
-// The pages and panels that the hub mounts beside the main screens: the shop, the loot-box panels, the daily
-// reward page, the tutorial hints and the three placeholder pages of the main menu.
+// The shapes of the menu pages, and the three placeholder pages of the main menu.
 namespace Game::UI::Models {
 
-class ShopModel : public TarnwickGames::PellamCore::BaseModel {};
 class DailyRewardModel : public TarnwickGames::PellamCore::BaseModel {};
 
 } // namespace Game::UI::Models
@@ -22,16 +20,11 @@ protected:
     void RemoveHandlers() override {}
 };
 
-class ShopView final : public PageView<Models::ShopModel> {};
 class InventoryView final : public PageView<> {};
 class MissionView final : public PageView<> {};
 class TeamLeaderView final : public PageView<> {};
 
 } // namespace Game::UI::Views
-
-namespace UI::Views {
-class DailyRewardView;
-} // namespace UI::Views
 
 namespace Game::UI::Controllers {
 
@@ -56,15 +49,6 @@ protected:
 
 private:
     Engine::Handle<Engine::Button> backButton;
-};
-
-class ShopController final : public PageController<Views::ShopView, Models::ShopModel> {
-public:
-    /// Back to the map page.
-    void ExitButtonClicked();
-
-protected:
-    void BackClicked() override { ExitButtonClicked(); }
 };
 
 class InventoryController final : public PageController<Views::InventoryView> {};

@@ -17,6 +17,7 @@
 #include "ui/screens/MainMenu.h"
 #include "ui/screens/Pages.h"
 #include "ui/screens/SettingsMenus.h"
+#include "ui/screens/ShopScreen.h"
 #include "ui/screens/Tutorial.h"
 #include "ui/screens/WinPopup.h"
 

@@ -14,6 +14,7 @@
 #include "ui/screens/DailyRewardScreen.h"
 #include "ui/screens/LootBoxScreens.h"
 #include "ui/screens/MainMenu.h"
+#include "ui/screens/ShopScreen.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/WinPopup.h"
 

@@ -83,6 +83,12 @@ TEST_F(PagesTest, TheLootBoxPanelsOfferTheBoxAndEndTheLevelEndEitherWay) {
 
 TEST_F(PagesTest, EveryButtonOfThePagesCallsAMethodThatTheirScreenOffers) {
     Launch();
+    Tap(hub->MainMenuController()->View().DailyRewardButton->Owner());
+    Run(0.5);
+    Shoot("daily");
+    Tap(hub->MainMenuController()->View().ShopButton->Owner());
+    Run(0.5);
+    Shoot("shop-shipped");
     for (const Engine::Component* screen : std::initializer_list<const Engine::Component*>{
              hub->LootBoxClaimController(), hub->LootBoxClaimedController()}) {
         ASSERT_NE(screen, nullptr);
