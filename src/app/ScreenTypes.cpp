@@ -32,7 +32,7 @@ void RegisterScreenTypes(Engine::TypeRegistry& types) {
     types.Add<InventoryController, InventoryView, MissionController, MissionView>();
     types.Add<TeamLeaderController, TeamLeaderView>();
     types.Add<DailyRewardGiftBehaviour, BetterToggleGroup, VibrateOnButtonClick, RateUsBehaviour, RateUsStarButton>();
-    types.Add<ShopItemCellMarks>();
+    types.Add<ShopItemCellMarks, RewardedVideoButton>();
 }
 
 } // namespace App

@@ -1,5 +1,6 @@
 #include "ui/screens/Widgets.h"
 
+#include "ads/core/Marlo.h"
 #include "engagement/haptics/Vibrator.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneObject.h"
@@ -40,6 +41,23 @@ void BetterToggleGroup::OnToggleValueChanged(bool isSelected) {
 Engine::Toggle* BetterToggleGroup::FirstActiveToggle() const {
     const std::vector<Engine::Toggle*> on = ActiveToggles();
     return on.empty() ? nullptr : on.front();
+}
+
+void RewardedVideoButton::OnEnable() {
+    Button::OnEnable();
+    auto& video = TarnwickGames::MarloModule::Marlo::RewardedVideo();
+    video.LoadedStatusChanged().Subscribe({this, &RewardedVideoButton::OnLoadedStatusChanged});
+    OnLoadedStatusChanged();
+}
+
+void RewardedVideoButton::OnDisable() {
+    TarnwickGames::MarloModule::Marlo::RewardedVideo().LoadedStatusChanged().Unsubscribe(
+        {this, &RewardedVideoButton::OnLoadedStatusChanged});
+    Button::OnDisable();
+}
+
+void RewardedVideoButton::OnLoadedStatusChanged() {
+    SetInteractable(TarnwickGames::MarloModule::Marlo::RewardedVideo().IsLoaded());
 }
 
 void VibrateOnButtonClick::OnCreate() {

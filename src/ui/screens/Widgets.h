@@ -24,6 +24,16 @@ private:
     Engine::Event<Engine::Toggle*> _onChanged;
 };
 
+/// A button that can be pressed only while a rewarded video is loaded, so that a press always has a video to show.
+class RewardedVideoButton final : public Engine::Button {
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnLoadedStatusChanged();
+};
+
 /// Plays the selection tick of the haptics on every click of the button on its object.
 class VibrateOnButtonClick final : public Engine::Component {
 protected:
