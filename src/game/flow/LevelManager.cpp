@@ -6,6 +6,7 @@
 #include "game/flow/LevelBehaviour.h"
 #include "game/flow/PlayerDataManager.h"
 #include "game/flow/ServiceManagers.h"
+#include "ui/screens/UIManager.h"
 
 #include <fmt/format.h>
 
@@ -103,6 +104,15 @@ void LevelManager::OnLevelLoaded() {
         level->LevelEnd.Subscribe({this, &LevelManager::OnLevelEnd});
     }
     _levelStatBehaviour->OnLevelLoad();
+    // A tutorial level teaches the aiming on the first pass through the order only.
+    GameManager* gameManager = GameManager::Instance();
+    const Models::LevelOrderList* list =
+        gameManager && gameManager->Config() ? gameManager->Config()->CurrentLevelOrder() : nullptr;
+    if (GetPlayTutorial() && list && Models::PlayerData::Level() < list->levelOrders.size()) {
+        if (UIManager* hub = UIManager::Instance()) {
+            hub->OpenTutorial();
+        }
+    }
 }
 
 void LevelManager::OnLevelEnd(bool win, int stage, Behaviours::LevelState reason) {

@@ -22,8 +22,8 @@ namespace Tests {
 struct PagesTest : RuntimeTest {
     PagesTest() { SetAsset("Config/ProjectSettings.json", R"({"scenes": ["Scenes/Game"]})"); }
 
-    /// With `again`, in a new run on the same data folder.
-    void Launch(bool again = false) {
+    /// With `again`, in a new run on the same data folder; with a level, the player is at that level.
+    void Launch(bool again = false, std::uint64_t level = 0) {
         using TarnwickGames::GameUtilities::Managers::PlayerDataManager;
         using TarnwickGames::HollinModule::Hollin;
         using TarnwickGames::RimsbyModule::Rimsby;
@@ -39,6 +39,9 @@ struct PagesTest : RuntimeTest {
         ASSERT_TRUE(RunUntil([] {
             return PlayerDataManager::Instance().IsReady() && Hollin::Instance().Ready() && Rimsby::Instance().Ready();
         }));
+        if (level > 0) {
+            TarnwickGames::GameUtilities::Models::PlayerData::SetLevel(level);
+        }
         Scenes::LoadFirst();
         Frames(2);
         hub = Game::Managers::UIManager::Instance();

@@ -1,11 +1,14 @@
 #include "engine/runtime/Time.h"
 #include "game/combat/GunBehaviour.h"
 #include "game/flow/GameConfig.h"
+#include "game/flow/LevelManager.h"
 #include "ui/screens/DailyRewardScreen.h"
 #include "ui/screens/LootBoxScreens.h"
 #include "ui/screens/MainMenu.h"
 #include "ui/screens/PagesFixture.h"
 #include "ui/screens/Tutorial.h"
+
+#include <fstream>
 
 namespace Tests {
 namespace {
@@ -94,6 +97,30 @@ TEST_F(PagesTest, EveryButtonOfThePagesCallsAMethodThatTheirScreenOffers) {
         ASSERT_NE(screen, nullptr);
         EXPECT_THAT(Engine::UnansweredClickCalls(screen->Owner()), testing::IsEmpty()) << screen->Owner().Name();
     }
+}
+
+/// The shipped game scene first, in place of the splash, so that the levels' scenes keep their indices.
+struct TutorialLevel : PagesTest {
+    TutorialLevel() {
+        std::ifstream shipped(platform.assetsFolder + "/Config/ProjectSettings.json");
+        std::string settings((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+        settings.replace(settings.find("Scenes/Splash"), std::string("Scenes/Splash").size(), "Scenes/Game");
+        SetAsset("Config/ProjectSettings.json", settings);
+    }
+};
+
+TEST_F(TutorialLevel, OpensOnATutorialLevelOnTheFirstPassThroughTheOrderOnly) {
+    const auto tutorialOpensAt = [this](std::uint64_t level, bool again) {
+        Launch(again, level);
+        EXPECT_TRUE(RunUntil([] { return Game::Managers::LevelManager::CurrentLevel() != nullptr; }, 10));
+        return hub->TutorialController()->View().IsOpen();
+    };
+    EXPECT_TRUE(tutorialOpensAt(1, false));
+    EXPECT_FALSE(tutorialOpensAt(2, true));
+    // The level after the last of the order is the first level again, which the second pass plays without hints.
+    const auto* orders = Game::UI::Config()->CurrentLevelOrder();
+    ASSERT_NE(orders, nullptr);
+    EXPECT_FALSE(tutorialOpensAt(orders->levelOrders.size() + 1, true));
 }
 
 } // namespace
