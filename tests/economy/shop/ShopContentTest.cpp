@@ -56,7 +56,8 @@ TEST_F(ShopContent, EveryPieceOfEquipmentHasItsCategoryModelGiftPictureAndPrice)
         const auto* prices = Prices(category);
         const auto* price = prices ? prices->Find(id) : nullptr;
         ASSERT_NE(price, nullptr) << id << " has no price";
-        EXPECT_FALSE(price->Payments.empty()) << id;
+        // The first piece of each category is the player's from the start: it has no price and shows as bought.
+        EXPECT_EQ(price->Payments.empty(), id.ends_with('0') && !id.ends_with("10")) << id;
         if (category == ItemCategory::Gun) {
             const auto* gun = model->GetComponent<Game::Behaviours::GunBehaviour>();
             ASSERT_NE(gun, nullptr) << id;
