@@ -1,6 +1,7 @@
 #include "core/managers/GlobalEventsManager.h"
 #include "core/managers/PauseStateManager.h"
 #include "economy/inventory/Hollin.h"
+#include "engine/assets/Resources.h"
 #include "engine/scene/Scenes.h"
 #include "game/combat/BonusElements.h"
 #include "game/combat/EnemyBehaviour.h"
@@ -11,6 +12,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDataManager.h"
 #include "support/RuntimeTest.h"
+#include "ui/screens/MainMenu.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -245,6 +247,29 @@ TEST_F(ShippedLevels, EveryEnemyStandsWhereTheScopeReachesItsHeadAndNoPropShares
             }
         }
     }
+}
+
+TEST_F(ShippedLevels, TheMapHasAPictureAndATitleForEveryRegionOfTenLevelsThatAnOrderReaches) {
+    Start();
+    const SceneObject* map = Engine::Resources::LoadTemplate("Pellam/MapController");
+    ASSERT_NE(map, nullptr);
+    const auto* view = map->GetComponent<Game::UI::Views::MapView>();
+    ASSERT_NE(view, nullptr);
+    const nlohmann::json config = ReadShipped("Config/GameConfig");
+    const std::vector<std::string> titles = config["environmentTitles"];
+    ASSERT_EQ(titles.size(), view->mapSprites.size());
+    for (std::size_t region = 0; region < titles.size(); ++region) {
+        SCOPED_TRACE(fmt::format("region {}", region));
+        EXPECT_NE(view->mapSprites[region], nullptr) << "a picture";
+        EXPECT_FALSE(titles[region].empty()) << "a title";
+    }
+    for (const nlohmann::json& order : config["allLevelOrder"]) {
+        for (const nlohmann::json& entry : order["levelOrders"]) {
+            // Orders 1 to 10 show the first region, 11 to 20 the second; past the seventh the first comes back.
+            EXPECT_LE(entry["order"].get<int>(), 10 * static_cast<int>(titles.size())) << "a region of its own";
+        }
+    }
+    EXPECT_EQ(ContentErrors(), Strings{});
 }
 
 TEST(ShippedLevelOrders, NameOnlyShippedLevelsAndKeepAScenePreciselyForTheNextLevelInIt) {
