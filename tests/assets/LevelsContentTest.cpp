@@ -1,6 +1,7 @@
 #include "core/managers/GlobalEventsManager.h"
 #include "core/managers/PauseStateManager.h"
 #include "economy/inventory/Hollin.h"
+#include "engine/assets/Resources.h"
 #include "engine/scene/Scenes.h"
 #include "game/combat/BonusElements.h"
 #include "game/combat/EnemyBehaviour.h"
@@ -11,11 +12,14 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDataManager.h"
 #include "support/RuntimeTest.h"
+#include "ui/screens/MainMenu.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace Tests {
 namespace {
@@ -75,6 +79,20 @@ struct ShippedLevels : RuntimeTest {
     }
 };
 
+/// The level numbers that ship: every "Levels/Level.N" from 1 on, without a gap.
+std::uint64_t ShippedLevelCount() {
+    std::uint64_t count = 0;
+    while (std::filesystem::exists(SourcePath(fmt::format("assets/Levels/Level.{}.json", count + 1)))) {
+        ++count;
+    }
+    return count;
+}
+
+/// The build index of the scene that the level of that number brings.
+int SceneOfLevel(std::uint64_t number) {
+    return ReadShipped(fmt::format("Levels/Level.{}", number))["Level"]["sceneIndex"];
+}
+
 struct StagePlan {
     StageType type;
     int enemies;
@@ -83,13 +101,31 @@ struct StagePlan {
 };
 
 TEST_F(ShippedLevels, EveryLevelLoadsWithItsSceneAndTheStagesItPromises) {
+    constexpr StageType S = StageType::Standard, F = StageType::ProtectTheFlag, D = StageType::DefendYourBase;
+    // Per stage: its type, its simple enemies, its moving enemies and its teammates.
     const std::vector<std::vector<StagePlan>> levels{
-        {{StageType::Standard, 2, 0, 0}},
-        {{StageType::Standard, 2, 0, 0}, {StageType::Standard, 2, 0, 1}},
-        {{StageType::Standard, 2, 0, 0}, {StageType::ProtectTheFlag, 1, 1, 0}},
-        {{StageType::Standard, 2, 0, 0}, {StageType::DefendYourBase, 1, 2, 1}, {StageType::Standard, 3, 0, 0}},
-        {{StageType::ProtectTheFlag, 1, 2, 0}, {StageType::DefendYourBase, 1, 2, 1}, {StageType::Standard, 3, 1, 0}},
+        {{S, 2, 0, 0}},
+        {{S, 2, 0, 0}, {S, 2, 0, 1}},
+        {{S, 2, 0, 0}, {F, 1, 1, 0}},
+        {{S, 2, 0, 0}, {D, 1, 2, 1}, {S, 3, 0, 0}},
+        {{F, 1, 2, 0}, {D, 1, 2, 1}, {S, 3, 1, 0}},
+        {{S, 4, 0, 0}, {S, 3, 0, 1}, {F, 1, 2, 0}},
+        {{S, 4, 0, 0}, {D, 1, 2, 1}, {S, 4, 0, 0}},
+        {{F, 1, 2, 0}, {S, 4, 0, 0}, {S, 4, 0, 1}},
+        {{S, 4, 0, 0}, {D, 2, 2, 1}, {F, 2, 2, 0}},
+        {{S, 4, 0, 0}, {F, 1, 1, 0}, {D, 1, 2, 1}, {S, 4, 0, 0}},
+        {{S, 4, 0, 0}, {D, 1, 2, 1}, {F, 1, 2, 0}, {S, 4, 0, 0}},
+        {{S, 4, 0, 0}, {D, 1, 2, 1}, {F, 1, 2, 0}, {S, 4, 1, 0}},
+        {{S, 4, 0, 0}, {F, 2, 2, 0}, {D, 2, 2, 1}, {S, 4, 0, 0}},
+        {{S, 4, 0, 0}, {F, 3, 1, 0}, {D, 1, 3, 1}, {S, 5, 0, 0}},
+        {{S, 5, 0, 0}, {F, 2, 2, 0}, {D, 1, 3, 1}, {S, 5, 0, 0}},
+        {{S, 4, 0, 0}, {F, 2, 2, 0}, {D, 2, 2, 1}, {S, 4, 1, 0}, {S, 4, 1, 0}},
+        {{S, 4, 0, 0}, {F, 2, 2, 0}, {D, 1, 3, 1}, {S, 5, 0, 0}, {S, 4, 1, 0}},
+        {{S, 4, 0, 0}, {F, 2, 2, 0}, {D, 2, 2, 1}, {S, 4, 1, 0}, {S, 4, 1, 0}},
+        {{S, 4, 0, 0}, {F, 2, 3, 0}, {D, 1, 3, 1}, {S, 5, 0, 0}, {S, 4, 2, 0}},
+        {{S, 4, 0, 0}, {F, 2, 2, 0}, {D, 1, 3, 1}, {S, 5, 1, 0}, {S, 6, 1, 0}},
     };
+    ASSERT_EQ(ShippedLevelCount(), levels.size()) << "a plan for every shipped level";
     const nlohmann::json config = ReadShipped("Config/GameConfig");
     const nlohmann::json& order = config["allLevelOrder"][config["levelOrderIndex"].get<int>()]["levelOrders"];
     ASSERT_EQ(order.size(), levels.size());
@@ -133,7 +169,9 @@ TEST_F(ShippedLevels, EveryLevelLoadsWithItsSceneAndTheStagesItPromises) {
 }
 
 TEST_F(ShippedLevels, TheCutSceneCarriesThePlayerToTheSpotOfEachStageInTurn) {
-    for (std::uint64_t number = 1; number <= 5; ++number) {
+    const std::uint64_t shipped = ShippedLevelCount();
+    ASSERT_GE(shipped, 20u);
+    for (std::uint64_t number = 1; number <= shipped; ++number) {
         SCOPED_TRACE(fmt::format("level {}", number));
         LevelBehaviour* level = Launch(number);
         ASSERT_NE(level, nullptr);
@@ -159,6 +197,106 @@ TEST_F(ShippedLevels, TheCutSceneCarriesThePlayerToTheSpotOfEachStageInTurn) {
         Run(1);
         EXPECT_EQ(arrivals, stages) << "no further arrival";
         EXPECT_EQ(ContentErrors(), Strings{});
+    }
+}
+
+TEST_F(ShippedLevels, EveryEnemyStandsWhereTheScopeReachesItsHeadAndNoPropSharesACharactersName) {
+    for (std::uint64_t number = 1; number <= ShippedLevelCount(); ++number) {
+        SCOPED_TRACE(fmt::format("level {}", number));
+        LevelBehaviour* level = Launch(number);
+        ASSERT_NE(level, nullptr);
+        for (std::size_t index = 0; index < level->Stages().size(); ++index) {
+            SCOPED_TRACE(fmt::format("stage {}", index + 1));
+            SceneObject& stage = level->Stages()[index]->Owner();
+            const SceneObject* spot = level->Stages()[index]->GetPlayerSplineTransform();
+            const SceneObject* scope = nullptr;
+            for (const SceneObject* child : stage.Children()) {
+                scope = child->Name() == "Scope" ? child : scope;
+            }
+            ASSERT_NE(scope, nullptr);
+            for (const EnemyBehaviour* enemy : stage.GetComponentsInChildren<EnemyBehaviour>(Inactive::Include)) {
+                SCOPED_TRACE(enemy->Owner().Name());
+                const SceneObject* head = enemy->Owner().FindDescendant("Head");
+                ASSERT_NE(head, nullptr);
+                // In the stage's own frame: the drag turns the view from the stage's forward, and the portrait
+                // view shows a little more up and down than to the sides.
+                const Vec3 to = head->Position() - scope->Position();
+                const float ahead = glm::dot(to, spot->Forward());
+                const float aside = glm::dot(to, spot->Right());
+                const float yaw = glm::degrees(std::atan2(aside, ahead));
+                const float pitch = glm::degrees(std::atan2(to.y, std::hypot(ahead, aside)));
+                EXPECT_GT(ahead, 8.f) << "not on top of the player";
+                EXPECT_LT(glm::length(to), 26.f) << "near enough to hit";
+                EXPECT_LT(std::abs(yaw), 20.f) << "within a drag to the side";
+                EXPECT_GT(pitch, -8.f);
+                EXPECT_LT(pitch, 20.f) << "within a drag upwards";
+            }
+            // A name is looked up below the stage first: a prop of a character's name may be found in its place.
+            std::vector<const SceneObject*> characters;
+            for (const EnemyBehaviour* enemy : stage.GetComponentsInChildren<EnemyBehaviour>(Inactive::Include)) {
+                characters.push_back(&enemy->Owner());
+            }
+            for (const EnemyMBehaviour* enemy : stage.GetComponentsInChildren<EnemyMBehaviour>(Inactive::Include)) {
+                characters.push_back(&enemy->Owner());
+            }
+            for (const TeammateBehaviour* mate : stage.GetComponentsInChildren<TeammateBehaviour>(Inactive::Include)) {
+                characters.push_back(&mate->Owner());
+            }
+            for (const SceneObject* character : characters) {
+                EXPECT_EQ(stage.FindDescendant(character->Name()), character) << character->Name();
+            }
+        }
+    }
+}
+
+TEST_F(ShippedLevels, TheMapHasAPictureAndATitleForEveryRegionOfTenLevelsThatAnOrderReaches) {
+    Start();
+    const SceneObject* map = Engine::Resources::LoadTemplate("Pellam/MapController");
+    ASSERT_NE(map, nullptr);
+    const auto* view = map->GetComponent<Game::UI::Views::MapView>();
+    ASSERT_NE(view, nullptr);
+    const nlohmann::json config = ReadShipped("Config/GameConfig");
+    const std::vector<std::string> titles = config["environmentTitles"];
+    ASSERT_EQ(titles.size(), view->mapSprites.size());
+    for (std::size_t region = 0; region < titles.size(); ++region) {
+        SCOPED_TRACE(fmt::format("region {}", region));
+        EXPECT_NE(view->mapSprites[region], nullptr) << "a picture";
+        EXPECT_FALSE(titles[region].empty()) << "a title";
+    }
+    for (const nlohmann::json& order : config["allLevelOrder"]) {
+        for (const nlohmann::json& entry : order["levelOrders"]) {
+            // Orders 1 to 10 show the first region, 11 to 20 the second; past the seventh the first comes back.
+            EXPECT_LE(entry["order"].get<int>(), 10 * static_cast<int>(titles.size())) << "a region of its own";
+        }
+    }
+    EXPECT_EQ(ContentErrors(), Strings{});
+}
+
+TEST(ShippedLevelOrders, NameOnlyShippedLevelsAndKeepAScenePreciselyForTheNextLevelInIt) {
+    const std::uint64_t shipped = ShippedLevelCount();
+    const nlohmann::json config = ReadShipped("Config/GameConfig");
+    const nlohmann::json& orders = config["allLevelOrder"];
+    ASSERT_FALSE(orders.empty());
+    const int chosen = config["levelOrderIndex"];
+    EXPECT_GE(chosen, 0);
+    EXPECT_LT(chosen, static_cast<int>(orders.size())) << "the order that is played";
+    for (std::size_t o = 0; o < orders.size(); ++o) {
+        SCOPED_TRACE(fmt::format("order {}", o));
+        const nlohmann::json& entries = orders[o]["levelOrders"];
+        ASSERT_FALSE(entries.empty());
+        std::set<std::uint64_t> played;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::uint64_t number = entries[i]["order"];
+            SCOPED_TRACE(fmt::format("entry {}: level {}", i, number));
+            ASSERT_GE(number, 1u);
+            ASSERT_LE(number, shipped) << "a shipped level";
+            played.insert(number);
+            // A kept scene is left loaded beside the next level's own: only worth it when they are the same.
+            const std::uint64_t next = entries[(i + 1) % entries.size()]["order"];
+            const bool keep = entries[i].value("persistentScene", true);
+            EXPECT_EQ(keep, SceneOfLevel(number) == SceneOfLevel(next));
+        }
+        EXPECT_EQ(played.size(), entries.size()) << "no level twice";
     }
 }
 

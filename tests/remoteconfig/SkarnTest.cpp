@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadValue{"MalformedJson", R"({"allLevelOrders": "[{\"levelOrders\": "})", "Couldn't parse"},
                     BadValue{"NoOrder", R"({"allLevelOrders": []})", "There is no level order"},
                     BadValue{"EmptyOrder", R"({"allLevelOrders": [{"levelOrders": []}]})", "is empty"},
-                    BadValue{"MissingLevel", R"({"allLevelOrders": [{"levelOrders": [{"order": 7}]}]})",
-                             "There is no level 7"}),
+                    BadValue{"MissingLevel", R"({"allLevelOrders": [{"levelOrders": [{"order": 99}]}]})",
+                             "There is no level 99"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RemoteConfig, ACachedValueOfTheWrongTypeIsReplacedByTheAssetValue) {

@@ -14,6 +14,10 @@
 
 #include <fmt/format.h>
 
+#include <array>
+#include <string_view>
+#include <tuple>
+
 namespace Game::UI {
 
 using Game::Behaviours::LevelBehaviour;
@@ -139,8 +143,12 @@ void MapView::Describe(Engine::Fields& fields) {
     fields.Add("LevelText", LevelText);
     fields.Add("LootBoxBar", LootBoxBar);
     fields.Add("mapImage", mapImage);
+    // Field names are kept as views, so they must outlive the description: literals, not formatted strings.
+    static constexpr std::array<std::string_view, 7> spriteNames{"mapSprite0", "mapSprite1", "mapSprite2", "mapSprite3",
+                                                                 "mapSprite4", "mapSprite5", "mapSprite6"};
+    static_assert(spriteNames.size() == std::tuple_size_v<decltype(mapSprites)>);
     for (std::size_t i = 0; i < mapSprites.size(); ++i) {
-        fields.Add(fmt::format("mapSprite{}", i), mapSprites[i]);
+        fields.Add(spriteNames[i], mapSprites[i]);
     }
     fields.Add("titleText", titleText);
     fields.Add("_crossPromoSmallCard", _crossPromoSmallCard);
