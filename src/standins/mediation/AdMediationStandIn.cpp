@@ -51,6 +51,15 @@ std::string_view ViewName(ViewFormat format) {
 
 } // namespace
 
+AdMediationScript ShippedAdUnits() {
+    AdMediationScript script;
+    for (const std::string format : {"banner", "interstitial", "rewarded"}) {
+        script.units[format + "-fast"] = {.revenue = 0.0006, .network = "Quick Test Network", .loadDelay = 0.4};
+        script.units[format + "-default"] = {.revenue = 0.0015, .network = "Test Network", .loadDelay = 1.5};
+    }
+    return script;
+}
+
 AdMediationStandIn::AdMediationStandIn(AdMediationScript script) : script(std::move(script)) {
     // Every callback list exists from the start, so that answers from the other thread never change the maps.
     for (const auto format : {FullScreenFormat::Interstitial, FullScreenFormat::Rewarded, FullScreenFormat::AppOpen}) {

@@ -42,6 +42,9 @@ struct AdMediationScript {
     std::map<std::string, AdUnitScript> units;
 };
 
+/// The units of the shipped mediation settings: the fast units fill sooner and earn less than the default ones.
+AdMediationScript ShippedAdUnits();
+
 /// A working ad-mediation SDK for the desktop and the tests: it starts after a short delay, fills its units after
 /// another, refreshes its views, pays revenue, and draws plainly marked test ads: a strip, a rectangle, a card that can
 /// be closed, a rewarded card that pays only when its countdown has run out, and a debugger page.

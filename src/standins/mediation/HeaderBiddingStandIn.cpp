@@ -63,8 +63,22 @@ std::vector<std::string> HeaderBiddingStandIn::Requests() const {
     return _requests;
 }
 
+void HeaderBiddingStandIn::Release() {
+    std::vector<std::function<void()>> held;
+    {
+        const std::lock_guard lock(_mutex);
+        held.swap(_held);
+    }
+    for (const auto& call : held) {
+        call();
+    }
+}
+
 void HeaderBiddingStandIn::Answer(std::function<void()> call) {
-    if (script.answerOnOtherThread) {
+    if (script.hold) {
+        const std::lock_guard lock(_mutex);
+        _held.push_back(std::move(call));
+    } else if (script.answerOnOtherThread) {
         _answerThread.Post(std::move(call));
     } else {
         call();

@@ -15,6 +15,8 @@ struct HeaderBiddingScript {
     bool answerOnOtherThread = false;
     /// Requests fail with this code.
     std::optional<int> failWith;
+    /// Answers wait for Release.
+    bool hold = false;
 };
 
 /// A header-bidding SDK that bids for every slot, or fails as scripted. Its bids are plain texts that name the slot.
@@ -34,6 +36,8 @@ public:
     std::shared_ptr<Sdk::IBidRequest> MakeBannerRequest(int width, int height, const std::string& slotId) override;
     std::shared_ptr<Sdk::IBidRequest> MakeVideoRequest(int width, int height, const std::string& slotId) override;
 
+    /// Delivers the answers held so far, on the calling thread.
+    void Release();
     /// The slots asked for so far, in order.
     std::vector<std::string> Requests() const;
 
@@ -56,6 +60,7 @@ private:
 
     mutable std::mutex _mutex;
     std::vector<std::string> _requests;
+    std::vector<std::function<void()>> _held;
     AnswerThread _answerThread; // last, so that it stops before the state its answers use goes
 };
 
