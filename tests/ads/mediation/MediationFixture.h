@@ -86,14 +86,14 @@ protected:
     }
 
     /// The shipped settings with these members replaced.
-    void Configure(const nlohmann::json& changes, const nlohmann::json& marlo = nlohmann::json::object()) {
-        auto config = nlohmann::json::object();
-        for (const auto& [key, value] : Shipped().items()) {
-            config[key] = value;
+    void Configure(const nlohmann::json& changes = nlohmann::json::object(),
+                   const nlohmann::json& marlo = nlohmann::json::object()) {
+        nlohmann::json config = Shipped();
+        if (changes.is_object()) {
+            config.update(changes);
         }
-        config.update(changes);
         SetAsset("Config/ApplovinMediationServiceConfig.json", config.dump());
-        SetAsset("Config/MarloConfig.json", marlo.dump());
+        SetAsset("Config/MarloConfig.json", marlo.is_object() ? marlo.dump() : "{}");
         SetAsset("Config/DataUsageConsentConfig.json", R"({"Enabled": false})");
     }
 
