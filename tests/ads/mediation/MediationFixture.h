@@ -107,6 +107,13 @@ protected:
         return service.State().Value();
     }
 
+    /// Another SDK, as a new process would have.
+    StandIns::AdMediationStandIn& NewSdk() {
+        sdk = std::make_shared<StandIns::AdMediationStandIn>();
+        platform.Provide<Sdk::IAdMediationSdk>(sdk);
+        return *sdk;
+    }
+
     static ApplovinMediationService& Service() { return ApplovinMediationService::Instance(); }
     static BusinessBannerAd& Banner() { return *static_cast<BusinessBannerAd*>(Service().Banner()); }
 
