@@ -114,6 +114,8 @@ public:
     std::vector<std::string> VisibleViews(Sdk::ViewFormat format) const;
     /// What the ads say on screen now.
     std::vector<std::string> Texts() const { return _canvas.Texts(); }
+    /// What the ads draw, by name: "Close" is the card's or the debugger's button.
+    Engine::SceneObject* FindDrawn(std::string_view name) const { return _canvas.FindDrawn(name); }
 
     // What a test reads of the application's side.
     bool Muted() const { return _muted; }

@@ -252,3 +252,26 @@ std::vector<std::string> TestAdCanvas::Texts() const {
 }
 
 } // namespace StandIns
+
+namespace StandIns {
+
+Engine::SceneObject* TestAdCanvas::FindDrawn(std::string_view name) const {
+    SceneObject* root = Find(_root);
+    std::function<SceneObject*(SceneObject&)> visit = [&](SceneObject& object) -> SceneObject* {
+        if (!object.ActiveInHierarchy()) {
+            return nullptr;
+        }
+        if (object.Name() == name) {
+            return &object;
+        }
+        for (SceneObject* child : object.Children()) {
+            if (SceneObject* found = visit(*child)) {
+                return found;
+            }
+        }
+        return nullptr;
+    };
+    return root ? visit(*root) : nullptr;
+}
+
+} // namespace StandIns

@@ -48,6 +48,8 @@ public:
 
     /// The texts drawn now, for tests and screenshots.
     std::vector<std::string> Texts() const;
+    /// The first active object of that name that is drawn, such as "Close".
+    Engine::SceneObject* FindDrawn(std::string_view name) const;
 
 private:
     Engine::SceneObject& Root();
