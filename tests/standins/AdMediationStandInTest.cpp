@@ -1,10 +1,11 @@
+#include "standins/mediation/AdMediationStandIn.h"
+
 #include "engine/platform/Screen.h"
 #include "engine/platform/Touchscreen.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Raster.h"
-#include "standins/mediation/AdMediationStandIn.h"
+#include "engine/ui/RectTransform.h"
 #include "support/RuntimeTest.h"
 
 #include <fmt/format.h>
@@ -57,7 +58,8 @@ protected:
 
     bool Says(std::string_view text) const {
         const auto texts = sdk.Texts();
-        return std::ranges::any_of(texts, [&](const std::string& shown) { return shown.find(text) != std::string::npos; });
+        return std::ranges::any_of(texts,
+                                   [&](const std::string& shown) { return shown.find(text) != std::string::npos; });
     }
 
     /// Writes what is drawn to a PNG in the folder that VANTARI_SCREENSHOTS names, when it is set.

@@ -17,8 +17,8 @@
 namespace TarnwickGames::MarloModule::Services::Applovin {
 namespace {
 
-using Sdk::ViewFormat;
 using Orrin::DateTimeUtility::UtcNow;
+using Sdk::ViewFormat;
 
 std::string Flag(bool value) {
     return value ? "True" : "False";
@@ -188,8 +188,8 @@ void UnitBannerAd::BidFirst(int generation) {
         _amazonRequest->StopAutoRefresh();
     }
     const auto& config = Support::Config();
-    _amazonRequest = Support::HeaderBidding()->MakeBannerRequest(config.AmazonBannerSize.width,
-                                                                config.AmazonBannerSize.height, config.AmazonBannerId());
+    _amazonRequest = Support::HeaderBidding()->MakeBannerRequest(
+        config.AmazonBannerSize.width, config.AmazonBannerSize.height, config.AmazonBannerId());
     const auto queue = Engine::MainThreadQueue::Current();
     // Either answer leads to the view; the SDK hears of the bid first. A Destroy meanwhile calls the view off.
     const auto handOn = [this, queue, generation](std::string key, std::any value) {
@@ -255,17 +255,17 @@ void UnitBannerAd::AdjustBannerSizeForNetwork() {
     }
     sdk->SetViewWidth(ViewFormat::Banner, _bannerUnitId, width);
     sdk->ShowView(ViewFormat::Banner, _bannerUnitId);
-    Engine::DelayRealtime(0.1, {this, [this] {
-                                    const auto* mediation = Support::MediationSdk();
-                                    if (!mediation) {
-                                        return;
-                                    }
-                                    const Sdk::AdViewLayout layout =
-                                        mediation->ViewLayout(ViewFormat::Banner, _bannerUnitId);
-                                    Support::Logger().Debug(fmt::format(
-                                        "[UNITBANNERAD] Banner layout:   x: {}  y: {}  width: {}  height: {}",
-                                        layout.x, layout.y, layout.width, layout.height));
-                                }});
+    Engine::DelayRealtime(
+        0.1,
+        {this, [this] {
+             const auto* mediation = Support::MediationSdk();
+             if (!mediation) {
+                 return;
+             }
+             const Sdk::AdViewLayout layout = mediation->ViewLayout(ViewFormat::Banner, _bannerUnitId);
+             Support::Logger().Debug(fmt::format("[UNITBANNERAD] Banner layout:   x: {}  y: {}  width: {}  height: {}",
+                                                 layout.x, layout.y, layout.width, layout.height));
+         }});
 }
 
 void UnitBannerAd::Show(const std::string& adTag) {
@@ -419,7 +419,8 @@ double MultipleBannerAd::SecondsSinceShown(const UnitBannerAd& unit) const {
 void MultipleBannerAd::SelectAdByRevenue() {
     auto& logger = Support::Logger();
     std::vector<UnitBannerAd*> candidates;
-    std::ranges::copy_if(_bannerList, std::back_inserter(candidates), [](UnitBannerAd* unit) { return unit->IsLoaded(); });
+    std::ranges::copy_if(_bannerList, std::back_inserter(candidates),
+                         [](UnitBannerAd* unit) { return unit->IsLoaded(); });
     std::ranges::stable_sort(candidates, std::greater<>(), &UnitBannerAd::Revenue);
     if (_selectedBanner) {
         logger.DebugFormat("[MULTIBANNERAD] Current banner ad unit is {0}, ecpm: {1}", _selectedBanner->BannerUnitId(),
@@ -442,9 +443,10 @@ void MultipleBannerAd::SelectAdByRevenue() {
             logger.Debug("[MULTIBANNERAD] Current banner selected, skipping...");
             return;
         }
-        logger.DebugFormat("[MULTIBANNERAD] Banner {0} has been shown for over {1}, forcing switch and selecting the ad "
-                           "that hasn't been shown for the longest time...",
-                           choice->BannerUnitId(), interval);
+        logger.DebugFormat(
+            "[MULTIBANNERAD] Banner {0} has been shown for over {1}, forcing switch and selecting the ad "
+            "that hasn't been shown for the longest time...",
+            choice->BannerUnitId(), interval);
         UnitBannerAd* longest = nullptr;
         for (UnitBannerAd* unit : _bannerList) {
             if (unit->IsLoaded() && (!longest || SecondsSinceShown(*unit) > SecondsSinceShown(*longest))) {
@@ -670,7 +672,8 @@ void BusinessBannerAd::EndFastPhase() {
 
 void BusinessBannerAd::OnMultiLoaded() {
     _multiBanner->Loaded().Unsubscribe({this, &BusinessBannerAd::OnMultiLoaded});
-    const bool fastShowing = _adObjectBeforeMultiBannerIsSetAsCurrent && _adObjectBeforeMultiBannerIsSetAsCurrent->IsShowing();
+    const bool fastShowing =
+        _adObjectBeforeMultiBannerIsSetAsCurrent && _adObjectBeforeMultiBannerIsSetAsCurrent->IsShowing();
     if (fastShowing || AutoShowBannerAfterLoad()) {
         _current->Show(_adTag);
         Support::Logger().Debug(fmt::format("[BANNERBUSINESS] Show current banner ({})", Which(_current)));

@@ -98,9 +98,7 @@ public:
     bool IsShowing() const override { return _selectedBanner && _selectedBanner->IsShowing(); }
     bool IsDestroyed() const override { return _selectedBanner && _selectedBanner->IsDestroyed(); }
     AdRecord Data() const override { return _selectedBanner ? _selectedBanner->Data() : nullptr; }
-    AdRevenueRecord RevenueData() const override {
-        return _selectedBanner ? _selectedBanner->RevenueData() : nullptr;
-    }
+    AdRevenueRecord RevenueData() const override { return _selectedBanner ? _selectedBanner->RevenueData() : nullptr; }
     AdErrorRecord ErrorData() const override { return _selectedBanner ? _selectedBanner->ErrorData() : nullptr; }
 
     void Initialize() override;

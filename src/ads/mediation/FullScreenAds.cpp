@@ -10,8 +10,8 @@
 namespace TarnwickGames::MarloModule::Services::Applovin {
 namespace {
 
-using Utilities::LogLevel;
 using Orrin::DateTimeUtility::UtcNow;
+using Utilities::LogLevel;
 
 std::string Flag(bool value) {
     return value ? "True" : "False";
@@ -84,9 +84,8 @@ void FullScreenUnitAd<Traits>::Initialize() {
     _queue = Engine::MainThreadQueue::Current();
     auto& callbacks = sdk->Callbacks(Traits::Format);
     // Each handler runs on the SDK's thread: it only tests the unit and queues the work with what it was given.
-    callbacks.loaded.Subscribe({this, [this](std::string id, Sdk::AdInfo info) {
-                                    Queue(id, [this, id, info] { OnLoaded(id, info); });
-                                }});
+    callbacks.loaded.Subscribe(
+        {this, [this](std::string id, Sdk::AdInfo info) { Queue(id, [this, id, info] { OnLoaded(id, info); }); }});
     callbacks.loadFailed.Subscribe({this, [this](std::string id, Sdk::ErrorInfo error) {
                                         Queue(id, [this, id, error] { OnLoadFailed(id, error); });
                                     }});
@@ -94,13 +93,13 @@ void FullScreenUnitAd<Traits>::Initialize() {
         {this, [this](std::string id, Sdk::AdInfo) { Queue(id, [this, id] { OnDisplayed(id); }); }});
     callbacks.clicked.Subscribe(
         {this, [this](std::string id, Sdk::AdInfo) { Queue(id, [this, id] { OnClicked(id); }); }});
-    callbacks.hidden.Subscribe({this, [this](std::string id, Sdk::AdInfo) { Queue(id, [this, id] { OnHidden(id); }); }});
+    callbacks.hidden.Subscribe(
+        {this, [this](std::string id, Sdk::AdInfo) { Queue(id, [this, id] { OnHidden(id); }); }});
     callbacks.displayFailed.Subscribe({this, [this](std::string id, Sdk::ErrorInfo error, Sdk::AdInfo) {
                                            Queue(id, [this, id, error] { OnDisplayFailed(id, error); });
                                        }});
-    callbacks.revenuePaid.Subscribe({this, [this](std::string id, Sdk::AdInfo info) {
-                                         Queue(id, [this, id, info] { OnRevenuePaid(id, info); });
-                                     }});
+    callbacks.revenuePaid.Subscribe(
+        {this, [this](std::string id, Sdk::AdInfo info) { Queue(id, [this, id, info] { OnRevenuePaid(id, info); }); }});
     if constexpr (Traits::Rewarded) {
         callbacks.receivedReward.Subscribe({this, [this](std::string id, Sdk::Reward reward, Sdk::AdInfo) {
                                                 Queue(id, [this, id, reward] { OnReceivedReward(id, reward); });
@@ -125,8 +124,8 @@ void FullScreenUnitAd<Traits>::Load() {
     }
     if (IsLoaded() || IsLoading()) {
         if (talks) {
-            logger.DebugFormat(fmt::format("{}IsLoading: {{0}}, IsLoaded: {{1}} {{2}}", Traits::Tag),
-                               Flag(IsLoading()), Flag(IsLoaded()), id);
+            logger.DebugFormat(fmt::format("{}IsLoading: {{0}}, IsLoaded: {{1}} {{2}}", Traits::Tag), Flag(IsLoading()),
+                               Flag(IsLoaded()), id);
         }
         return;
     }
@@ -164,7 +163,7 @@ void FullScreenUnitAd<Traits>::PreBid() {
     }
     const auto& config = Support::Config();
     _amazonRequest = Support::HeaderBidding()->MakeVideoRequest(config.AmazonVideoSize.width,
-                                                               config.AmazonVideoSize.height, Traits::Slot(config));
+                                                                config.AmazonVideoSize.height, Traits::Slot(config));
     // The answers come on any thread; the SDK is told on the main thread, the bid first and then the load.
     const auto queue = Engine::MainThreadQueue::Current();
     const auto handOn = [this, queue](std::string key, std::any value) {
@@ -608,12 +607,13 @@ BusinessFullScreenAd<Traits>::BusinessFullScreenAd() {
     if constexpr (Traits::Interstitial) {
         if (config.UseInterstitialRevenueOptimization()) {
             logger.Debug("[INTERBUSINESS] Select multi ad");
-            _multiAd = std::make_unique<MultiFullScreenAd<typename Traits::MultiTraits>>(config.InterstitialAdUnitIds());
+            _multiAd =
+                std::make_unique<MultiFullScreenAd<typename Traits::MultiTraits>>(config.InterstitialAdUnitIds());
             _current = _multiAd.get();
         } else {
             logger.Debug("[INTERBUSINESS] Select default ad");
-            _defaultAd = std::make_unique<FullScreenUnitAd<typename Traits::MultiTraits::UnitTraits>>(
-                config.InterstitialID());
+            _defaultAd =
+                std::make_unique<FullScreenUnitAd<typename Traits::MultiTraits::UnitTraits>>(config.InterstitialID());
             _current = _defaultAd.get();
         }
     } else {
@@ -622,7 +622,7 @@ BusinessFullScreenAd<Traits>::BusinessFullScreenAd() {
         _defaultAd =
             std::make_unique<FullScreenUnitAd<typename Traits::MultiTraits::UnitTraits>>(config.RewardedVideoID());
         _current = config.UseRewardedVideoRevenueOptimization() ? static_cast<IAdFullScreen*>(_multiAd.get())
-                                                                 : _defaultAd.get();
+                                                                : _defaultAd.get();
     }
     RegisterEvents(_current);
 }

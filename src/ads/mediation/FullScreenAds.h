@@ -50,9 +50,9 @@ struct UnitInterstitialTraits : FullScreenUnitTraitsBase {
     static constexpr std::string_view InvalidId = "[UNITINTERAD] Interstitial ID is invalid";
     static constexpr std::string_view CallbackTag = "[UNITINTERAD] ";
     static constexpr std::string_view ShowLine = "[UNITINTERAD] Request interstitial show: ";
-    static constexpr CallbackNames Handlers{"OnInterstitialLoaded",    "OnInterstitialLoadFailed",
-                                            "OnInterstitialDisplayed", "OnInterstitialAdFailedToDisplay",
-                                            "OnInterstitialClicked",   "OnInterstitialHidden",
+    static constexpr CallbackNames Handlers{"OnInterstitialLoaded",      "OnInterstitialLoadFailed",
+                                            "OnInterstitialDisplayed",   "OnInterstitialAdFailedToDisplay",
+                                            "OnInterstitialClicked",     "OnInterstitialHidden",
                                             "OnInterstitialRevenuePaid", ""};
     static std::string ConfiguredId(const ApplovinMediationServiceConfig&) { return {}; }
     static bool PreBids(const ApplovinMediationServiceConfig& config, const std::string& unitId) {
@@ -70,10 +70,9 @@ struct UnitRewardedVideoTraits : FullScreenUnitTraitsBase {
     static constexpr std::string_view InitDoing = "[UNITREWARDEDAD] Initializing ad: ";
     static constexpr std::string_view InvalidId = "Rewarded Video ID is invalid";
     static constexpr std::string_view ShowLine{};
-    static constexpr CallbackNames Handlers{"OnRewardedAdLoaded",      "OnRewardedAdLoadFailed",
-                                            "OnRewardedAdDisplayed",   "OnRewardedAdFailedToDisplay",
-                                            "OnRewardedAdClicked",     "OnRewardedAdHidden",
-                                            "OnRewardedAdRevenuePaid", "OnRewardedAdReceivedReward"};
+    static constexpr CallbackNames Handlers{
+        "OnRewardedAdLoaded",  "OnRewardedAdLoadFailed", "OnRewardedAdDisplayed",   "OnRewardedAdFailedToDisplay",
+        "OnRewardedAdClicked", "OnRewardedAdHidden",     "OnRewardedAdRevenuePaid", "OnRewardedAdReceivedReward"};
     static std::string ConfiguredId(const ApplovinMediationServiceConfig&) { return {}; }
     static bool PreBids(const ApplovinMediationServiceConfig& config, const std::string&) {
         return config.AmazonAdapterEnabled && config.AmazonRewardedVideoEnabled;
@@ -91,10 +90,9 @@ struct AppOpenTraits : FullScreenUnitTraitsBase {
     static constexpr bool FillsNetworkPlacement = false;
     static constexpr std::string_view InvalidId = "App Open ID is invalid";
     static constexpr std::string_view ShowLine{};
-    static constexpr CallbackNames Handlers{"OnAppOpenAdLoaded",      "OnAppOpenAdLoadFailed",
-                                            "OnAppOpenAdDisplayed",   "OnAppOpenAdFailedToDisplay",
-                                            "OnAppOpenAdClicked",     "OnAppOpenAdHidden",
-                                            "OnAppOpenAdRevenuePaid", ""};
+    static constexpr CallbackNames Handlers{
+        "OnAppOpenAdLoaded",  "OnAppOpenAdLoadFailed", "OnAppOpenAdDisplayed",   "OnAppOpenAdFailedToDisplay",
+        "OnAppOpenAdClicked", "OnAppOpenAdHidden",     "OnAppOpenAdRevenuePaid", ""};
     static std::string ConfiguredId(const ApplovinMediationServiceConfig& config) { return config.AppOpenID(); }
     static bool PreBids(const ApplovinMediationServiceConfig&, const std::string&) { return false; }
     static std::string Slot(const ApplovinMediationServiceConfig&) { return {}; }
@@ -122,9 +120,7 @@ struct SingleRewardedVideoTraits : UnitRewardedVideoTraits {
     static constexpr bool InitLinesNameUnit = false;
     static constexpr std::string_view InitAttempt = "[REWARDEDAD] Attempt to initialize ad";
     static constexpr std::string_view InitDoing = "[REWARDEDAD] Initializing ad";
-    static std::string ConfiguredId(const ApplovinMediationServiceConfig& config) {
-        return config.RewardedVideoID();
-    }
+    static std::string ConfiguredId(const ApplovinMediationServiceConfig& config) { return config.RewardedVideoID(); }
 };
 
 /// What the two multi-unit objects read and write.
@@ -195,7 +191,8 @@ struct BusinessRewardedVideoTraits {
 /// only in what their traits say: where the unit id comes from, whether callbacks of other units are dropped,
 /// whether loads can be held back, when a bid is asked for first, and their log lines.
 template <class Traits>
-class FullScreenUnitAd final : public FullScreenAdEvents, public LoadHold<FullScreenUnitAd<Traits>, Traits::HoldsLoads> {
+class FullScreenUnitAd final : public FullScreenAdEvents,
+                               public LoadHold<FullScreenUnitAd<Traits>, Traits::HoldsLoads> {
 public:
     /// `adUnitId` is trimmed; objects whose traits read the id from the configuration ignore it.
     explicit FullScreenUnitAd(std::string_view adUnitId = {});

@@ -26,16 +26,14 @@ void MrecAd::Initialize() {
     }
     _queue = Engine::MainThreadQueue::Current();
     auto& callbacks = sdk->Callbacks(ViewFormat::Mrec);
-    callbacks.loaded.Subscribe({this, [this](std::string id, Sdk::AdInfo info) {
-                                    Queue([this, id, info] { OnLoaded(id, info); });
-                                }});
+    callbacks.loaded.Subscribe(
+        {this, [this](std::string id, Sdk::AdInfo info) { Queue([this, id, info] { OnLoaded(id, info); }); }});
     callbacks.loadFailed.Subscribe({this, [this](std::string id, Sdk::ErrorInfo error) {
                                         Queue([this, id, error] { OnLoadFailed(id, error); });
                                     }});
     callbacks.clicked.Subscribe({this, [this](std::string id, Sdk::AdInfo) { Queue([this, id] { OnClicked(id); }); }});
-    callbacks.revenuePaid.Subscribe({this, [this](std::string id, Sdk::AdInfo info) {
-                                         Queue([this, id, info] { OnRevenuePaid(id, info); });
-                                     }});
+    callbacks.revenuePaid.Subscribe(
+        {this, [this](std::string id, Sdk::AdInfo info) { Queue([this, id, info] { OnRevenuePaid(id, info); }); }});
     callbacks.expanded.Subscribe({this, [this](std::string id, Sdk::AdInfo) {
                                       Queue([id] { Support::Logger().Debug("OnMrecAdExpanded: " + id); });
                                   }});

@@ -107,15 +107,15 @@ void AdMediationStandIn::InitializeSdk() {
         return;
     }
     _starting = true;
-    Engine::DelayRealtime(script.startDelay, {this, [this] {
-                                                  _starting = false;
-                                                  _initialized = !script.failStart;
-                                                  _configuration = {
-                                                      .isSuccessfullyInitialized = _initialized,
-                                                      .consentDialogState = Sdk::ConsentDialogState::DoesNotApply,
-                                                      .countryCode = script.countryCode};
-                                                  _sdkInitialized.Raise(_configuration);
-                                              }});
+    Engine::DelayRealtime(script.startDelay,
+                          {this, [this] {
+                               _starting = false;
+                               _initialized = !script.failStart;
+                               _configuration = {.isSuccessfullyInitialized = _initialized,
+                                                 .consentDialogState = Sdk::ConsentDialogState::DoesNotApply,
+                                                 .countryCode = script.countryCode};
+                               _sdkInitialized.Raise(_configuration);
+                           }});
 }
 
 void AdMediationStandIn::ShowMediationDebugger() {
@@ -123,8 +123,7 @@ void AdMediationStandIn::ShowMediationDebugger() {
         "Mediation debugger (test SDK, no real ads)",
         fmt::format("Version: {}", SdkVersion),
         fmt::format("Started: {}   Country: {}", _initialized ? "yes" : "no", _configuration.countryCode),
-        fmt::format("SDK key: {}   User id: {}", _sdkKey.empty() ? "missing" : "set",
-                    _userId.empty() ? "-" : _userId),
+        fmt::format("SDK key: {}   User id: {}", _sdkKey.empty() ? "missing" : "set", _userId.empty() ? "-" : _userId),
         fmt::format("Consent: {}   Muted: {}   Creative debugger: {}",
                     _consent ? (*_consent ? "granted" : "denied") : "not given", _muted ? "yes" : "no",
                     _creativeDebugger ? "on" : "off"),
@@ -132,12 +131,15 @@ void AdMediationStandIn::ShowMediationDebugger() {
         "Units:"};
     for (const auto& [key, unit] : _fullScreen) {
         lines.push_back(fmt::format("  {} {}: {}, {} loads", FormatTitle(key.first), key.second,
-                                    unit.ready ? "ready" : unit.loading ? "loading" : "empty", Loads(key.second)));
+                                    unit.ready     ? "ready"
+                                    : unit.loading ? "loading"
+                                                   : "empty",
+                                    Loads(key.second)));
     }
     for (const ViewKey& key : _viewOrder) {
         const View& view = _views.at(key);
-        lines.push_back(fmt::format("  {} {}: {}{}", ViewName(key.first), key.second,
-                                    view.loaded ? "filled" : "empty", view.visible ? ", on screen" : ""));
+        lines.push_back(fmt::format("  {} {}: {}{}", ViewName(key.first), key.second, view.loaded ? "filled" : "empty",
+                                    view.visible ? ", on screen" : ""));
     }
     _debuggerShown = true;
     _canvas.ShowDebugger(lines, [this] { CloseDebugger(); });
@@ -225,8 +227,7 @@ void AdMediationStandIn::ShowAd(FullScreenFormat format, const std::string& adUn
                     .ad = ad,
                     .countdown = format == FullScreenFormat::Rewarded ? script.rewardCountdown : 0,
                     .generation = generation};
-    _canvas.ShowCard(
-        std::string(FormatTitle(format)), CardDetail(), [this] { Close(); }, [this] { Click(); });
+    _canvas.ShowCard(std::string(FormatTitle(format)), CardDetail(), [this] { Close(); }, [this] { Click(); });
     Deliver([&callbacks, adUnitId, ad] {
         callbacks.displayed.Raise(adUnitId, ad);
         callbacks.revenuePaid.Raise(adUnitId, ad);
@@ -295,9 +296,8 @@ void AdMediationStandIn::Close() {
 void AdMediationStandIn::Click() {
     if (_showing) {
         auto& callbacks = _fullScreenCallbacks.at(_showing->format);
-        Deliver([&callbacks, adUnitId = _showing->adUnitId, ad = _showing->ad] {
-            callbacks.clicked.Raise(adUnitId, ad);
-        });
+        Deliver(
+            [&callbacks, adUnitId = _showing->adUnitId, ad = _showing->ad] { callbacks.clicked.Raise(adUnitId, ad); });
         return;
     }
     for (const ViewKey& key : _viewOrder) {
@@ -310,8 +310,8 @@ void AdMediationStandIn::Click() {
     }
 }
 
-void AdMediationStandIn::SetLocalExtraParameter(FullScreenFormat, const std::string& adUnitId,
-                                                const std::string& key, std::any) {
+void AdMediationStandIn::SetLocalExtraParameter(FullScreenFormat, const std::string& adUnitId, const std::string& key,
+                                                std::any) {
     _localExtras[adUnitId].push_back(key);
 }
 
@@ -366,11 +366,8 @@ void AdMediationStandIn::CreateView(ViewFormat format, const std::string& adUnit
         _viewOrder.push_back(key);
     }
     const int generation = ++_generation;
-    _views[key] = View{.format = format,
-                       .adUnitId = adUnitId,
-                       .position = position,
-                       .placeDp = placeDp,
-                       .generation = generation};
+    _views[key] = View{
+        .format = format, .adUnitId = adUnitId, .position = position, .placeDp = placeDp, .generation = generation};
     Engine::DelayRealtime(LoadDelay(adUnitId), {this, [this, key, generation] { LoadView(key, generation); }});
 }
 
@@ -396,8 +393,7 @@ void AdMediationStandIn::LoadView(ViewKey key, int generation) {
             PayView(*view);
         }
     }
-    Engine::DelayRealtime(script.viewRefreshInterval,
-                          {this, [this, key, generation] { LoadView(key, generation); }});
+    Engine::DelayRealtime(script.viewRefreshInterval, {this, [this, key, generation] { LoadView(key, generation); }});
 }
 
 void AdMediationStandIn::PayView(View& view) {
@@ -417,7 +413,8 @@ Engine::Rect AdMediationStandIn::PlaceOf(const View& view) const {
     }
     const int position = static_cast<int>(*view.position);
     using P = Sdk::AdViewPosition;
-    const bool left = *view.position == P::TopLeft || *view.position == P::CenterLeft || *view.position == P::BottomLeft;
+    const bool left =
+        *view.position == P::TopLeft || *view.position == P::CenterLeft || *view.position == P::BottomLeft;
     const bool right =
         *view.position == P::TopRight || *view.position == P::CenterRight || *view.position == P::BottomRight;
     const float x = left ? 0 : right ? screenWidth - width : (screenWidth - width) / 2;

@@ -71,8 +71,8 @@ public:
     Sdk::FullScreenCallbacks& Callbacks(Sdk::FullScreenFormat format) override;
     void LoadAd(Sdk::FullScreenFormat format, const std::string& adUnitId) override;
     bool IsAdReady(Sdk::FullScreenFormat format, const std::string& adUnitId) const override;
-    void ShowAd(Sdk::FullScreenFormat format, const std::string& adUnitId,
-                const std::optional<std::string>& placement, const std::string& customData) override;
+    void ShowAd(Sdk::FullScreenFormat format, const std::string& adUnitId, const std::optional<std::string>& placement,
+                const std::string& customData) override;
     void SetLocalExtraParameter(Sdk::FullScreenFormat format, const std::string& adUnitId, const std::string& key,
                                 std::any value) override;
 
@@ -85,8 +85,7 @@ public:
     void SetViewLocalExtraParameter(Sdk::ViewFormat format, const std::string& adUnitId, const std::string& key,
                                     std::any value) override;
     void SetViewBackgroundColor(Sdk::ViewFormat format, const std::string& adUnitId, Engine::Color color) override;
-    void SetViewCustomData(Sdk::ViewFormat format, const std::string& adUnitId,
-                           const std::string& customData) override;
+    void SetViewCustomData(Sdk::ViewFormat format, const std::string& adUnitId, const std::string& customData) override;
     void SetViewPlacement(Sdk::ViewFormat format, const std::string& adUnitId, const std::string& placement) override;
     void ShowView(Sdk::ViewFormat format, const std::string& adUnitId) override;
     void HideView(Sdk::ViewFormat format, const std::string& adUnitId) override;

@@ -17,10 +17,8 @@ TEST(MediationConfig, TheFastUnitsComeFirstOnlyWhenTheirFeatureIsOnAndTheirIdIsN
         Ids banners;
         bool fastBanner;
     };
-    for (const Case& c : {Case{" fast ", true, {"fast", "default"}, true},
-                          Case{"   ", true, {"default"}, false},
-                          Case{"fast", false, {"default"}, false},
-                          Case{" default", true, {"default"}, true}}) {
+    for (const Case& c : {Case{" fast ", true, {"fast", "default"}, true}, Case{"   ", true, {"default"}, false},
+                          Case{"fast", false, {"default"}, false}, Case{" default", true, {"default"}, true}}) {
         ApplovinMediationServiceConfig config;
         config._androidBannerAdUnitID = "default ";
         config.androidFastBannerAdUnitId = c.fast;
@@ -67,7 +65,8 @@ TEST(MediationConfig, ATimeOrIntervalOfZeroOrLessSwitchesItsFeatureOffAndTheIosF
 TEST(MediationConfig, TwentyEightFieldsAreRemotelySet) {
     ApplovinMediationServiceConfig config;
     const auto fields = Engine::Fields::Of(config);
-    const auto remote = std::ranges::count_if(fields.All(), [](const auto& field) { return field.RemoteSetting().has_value(); });
+    const auto remote =
+        std::ranges::count_if(fields.All(), [](const auto& field) { return field.RemoteSetting().has_value(); });
     EXPECT_EQ(remote, 28);
     EXPECT_EQ(fields.Find("AdaptiveBanner")->RemoteSetting()->Name, "adaptiveBannerEnabled");
 }

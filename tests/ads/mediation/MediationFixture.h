@@ -41,9 +41,8 @@ public:
                                           }});
         if (auto* full = dynamic_cast<IAdFullScreen*>(&ad)) {
             Record(full->FailedToShow(), "FailedToShow");
-            full->Closed().Subscribe({this, [this](bool completed) {
-                                          Add(completed ? "Closed(true)" : "Closed(false)", nullptr);
-                                      }});
+            full->Closed().Subscribe(
+                {this, [this](bool completed) { Add(completed ? "Closed(true)" : "Closed(false)", nullptr); }});
         }
         if (auto* partial = dynamic_cast<IAdPartialScreen*>(&ad)) {
             Record(partial->Hidden(), "Hidden");

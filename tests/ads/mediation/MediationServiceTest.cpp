@@ -58,8 +58,9 @@ TEST_F(MediationTest, OpenDebugMenuShowsTheSdksDebuggerPage) {
     Service().OpenDebugMenu();
     EXPECT_TRUE(sdk->DebuggerShown());
     const auto texts = sdk->Texts();
-    EXPECT_NE(std::ranges::find_if(texts, [](const std::string& text) { return text.starts_with("Mediation debugger"); }),
-              texts.end());
+    EXPECT_NE(
+        std::ranges::find_if(texts, [](const std::string& text) { return text.starts_with("Mediation debugger"); }),
+        texts.end());
     sdk->CloseDebugger();
     EXPECT_FALSE(sdk->DebuggerShown());
 }
