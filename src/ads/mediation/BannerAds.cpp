@@ -599,7 +599,9 @@ void BusinessBannerAd::Load() {
     }
     logger.Debug("[BANNERBUSINESS] Load request made! Current banner is fast banner. Blocking loading of other ad "
                  "types");
-    _fastBanner->Shown().Subscribe({this, &BusinessBannerAd::OnFastBannerShown});
+    if (!_inFastPhase) { // a second Load in the phase, after a failed one, only loads and re-arms the timeout
+        _fastBanner->Shown().Subscribe({this, &BusinessBannerAd::OnFastBannerShown});
+    }
     _fastBanner->Load();
     HoldOthers(true);
     _inFastPhase = true;

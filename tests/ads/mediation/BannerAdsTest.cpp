@@ -55,6 +55,22 @@ TEST_F(BannerAds, WithoutAShowTheTimeoutEndsThePhaseAndTheMultiBannerWaitsForALo
     EXPECT_TRUE(VisibleBanners().empty()) << "auto-show is off and the fast banner was not showing";
 }
 
+TEST_F(BannerAds, ALoadRetriedDuringTheFastPhaseEndsItOnlyOnce) {
+    sdk->script.units["banner-fast"] = {.fill = false};
+    StartWithout({{"AmazonAdapterEnabled", false}});
+    Banner().Load();
+    Run(1.5);
+    Banner().Load(); // the ads module's retry
+    sdk->script.units["banner-fast"].fill = true;
+    Run(4);
+    EXPECT_EQ(log->Count("[BANNERBUSINESS] Fast banner timeout! Continue normally"), 0) << "the retry re-armed it";
+    Run(1.5);
+    EXPECT_EQ(log->Count("[BANNERBUSINESS] Fast banner timeout! Continue normally"), 1);
+    Banner().Show("");
+    Run(1);
+    EXPECT_EQ(log->Count("[BANNERBUSINESS] Fast banner loaded or timed out, unblocking other ad types"), 1);
+}
+
 TEST_F(BannerAds, ABannerDestroyedDuringTheFastPhaseReleasesTheOthersAndComesBackOnlyWhenLoaded) {
     StartWithout({{"AmazonAdapterEnabled", false}});
     Banner().Load();
