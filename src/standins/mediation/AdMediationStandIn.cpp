@@ -427,6 +427,7 @@ void AdMediationStandIn::DrawView(const View& view) {
                                           : fmt::format("Test ad - {} - loading", ViewName(view.format));
     auto& callbacks = _viewCallbacks.at(view.format);
     _canvas.ShowView(fmt::format("{}:{}", ViewName(view.format), view.adUnitId), PlaceOf(view), view.background, label,
+                     view.format == ViewFormat::Banner,
                      [this, &callbacks, format = view.format, adUnitId = view.adUnitId] {
                          if (const View* shown = FindView(format, adUnitId)) {
                              Deliver([&callbacks, adUnitId, ad = shown->ad] { callbacks.clicked.Raise(adUnitId, ad); });

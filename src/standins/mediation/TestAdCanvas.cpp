@@ -102,25 +102,30 @@ SceneObject* TestAdCanvas::Find(const Engine::Handle<SceneObject>& handle) const
     return _runtime == &Engine::Runtime::Current() ? handle.Get() : nullptr;
 }
 
-SceneObject& TestAdCanvas::Root() {
-    if (SceneObject* root = Find(_root)) {
+SceneObject& TestAdCanvas::Root(bool views) {
+    if (_runtime != &Engine::Runtime::Current()) {
+        // A new run: what an earlier run drew went with it.
+        _runtime = &Engine::Runtime::Current();
+        _views.clear();
+        _root = nullptr;
+        _viewsRoot = nullptr;
+    }
+    auto& handle = views ? _viewsRoot : _root;
+    if (SceneObject* root = handle.Get()) {
         return *root;
     }
-    // A new run, or the first ad: what an earlier run drew went with it.
-    _runtime = &Engine::Runtime::Current();
-    _views.clear();
-    SceneObject& root = SceneObject::Create("[TestAds]");
+    SceneObject& root = SceneObject::Create(views ? "[TestAdViews]" : "[TestAds]");
     Engine::DontDestroyOnLoad(root);
     auto& canvas = root.AddComponent<Engine::Canvas>();
-    canvas.SetSortingOrder(SortingOrder);
+    canvas.SetSortingOrder(views ? ViewSortingOrder : SortingOrder);
     canvas.SetMatchWidthOrHeight(0);
-    _root = root;
+    handle = root;
     return root;
 }
 
 void TestAdCanvas::ShowView(const std::string& key, Rect placeDp, Color background, const std::string& label,
-                            std::function<void()> onClick) {
-    SceneObject& root = Root();
+                            bool beneathScreens, std::function<void()> onClick) {
+    SceneObject& root = Root(beneathScreens);
     SceneObject* view = Find(_views[key]);
     if (!view) {
         view = &SceneObject::Create(key, &root);
@@ -232,10 +237,6 @@ void TestAdCanvas::HideDebugger() {
 
 std::vector<std::string> TestAdCanvas::Texts() const {
     std::vector<std::string> texts;
-    const SceneObject* root = Find(_root);
-    if (!root) {
-        return texts;
-    }
     std::function<void(const SceneObject&)> visit = [&](const SceneObject& object) {
         if (!object.ActiveInHierarchy()) {
             return;
@@ -247,7 +248,11 @@ std::vector<std::string> TestAdCanvas::Texts() const {
             visit(*child);
         }
     };
-    visit(*root);
+    for (const auto* root : {Find(_viewsRoot), Find(_root)}) {
+        if (root) {
+            visit(*root);
+        }
+    }
     return texts;
 }
 
@@ -256,7 +261,6 @@ std::vector<std::string> TestAdCanvas::Texts() const {
 namespace StandIns {
 
 Engine::SceneObject* TestAdCanvas::FindDrawn(std::string_view name) const {
-    SceneObject* root = Find(_root);
     std::function<SceneObject*(SceneObject&)> visit = [&](SceneObject& object) -> SceneObject* {
         if (!object.ActiveInHierarchy()) {
             return nullptr;
@@ -271,7 +275,12 @@ Engine::SceneObject* TestAdCanvas::FindDrawn(std::string_view name) const {
         }
         return nullptr;
     };
-    return root ? visit(*root) : nullptr;
+    for (SceneObject* root : {Find(_root), Find(_viewsRoot)}) {
+        if (SceneObject* found = root ? visit(*root) : nullptr) {
+            return found;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace StandIns
