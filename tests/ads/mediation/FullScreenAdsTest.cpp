@@ -184,6 +184,29 @@ TEST_F(FullScreenAds, AUnitDropsTheCallbacksOfOtherUnits) {
     EXPECT_TRUE(trail.Take().empty());
 }
 
+TEST_F(FullScreenAds, TheSingleUnitObjectsServeTheConfiguredUnitAndHearEveryUnitOfTheirFormat) {
+    StartWithout({{"_androidFastInterstitialAdUnitId", ""}});
+    Interstitials::InterstitialAd single;
+    single.Initialize();
+    single.Initialize();
+    EXPECT_EQ(log->Count("[INTERSTITIALAD] Attempt to initialize ad"), 2);
+    EXPECT_EQ(log->Count("[INTERSTITIALAD] Initializing ad"), 1);
+    EventTrail trail(single);
+    const auto bids = [&] { return std::ranges::count(bidding->Requests(), "bid-interstitial"); };
+    const auto before = bids();
+    single.Load();
+    Run(1.5);
+    EXPECT_EQ(bids(), before + 1) << "it asks for a bid on its first load";
+    EXPECT_TRUE(single.IsLoaded());
+    EXPECT_EQ(single.Data()->Id, "interstitial-default");
+    trail.Take();
+    UnitInterstitialAd other("inter-other");
+    other.Initialize();
+    other.Load();
+    Run(1.5);
+    EXPECT_EQ(trail.Count("Loaded"), 1) << "another unit's ad is reported too";
+}
+
 TEST_F(FullScreenAds, TheMultiUnitObjectAsksTheOtherUnitsOnlyOnceTheFirstHasAnswered) {
     Configure({{"AmazonAdapterEnabled", false}});
     EXPECT_EQ(StartService(), InitializationResult::Initialized);
