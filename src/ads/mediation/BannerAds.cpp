@@ -606,10 +606,10 @@ void BusinessBannerAd::Load() {
     HoldOthers(true);
     _inFastPhase = true;
     const auto& config = Support::Config();
-    if (config.FastBannerTimeout() > 0) {
+    if (auto* timeouts = Timeouts(); timeouts && config.FastBannerTimeout() > 0) {
         const std::string context(FastBannerTimeoutContext);
-        Timeouts()->CreateContext(context, config.FastBannerTimeout());
-        Timeouts()->StartListeningForTimeout(context, {this, &BusinessBannerAd::OnFastBannerTimeout});
+        timeouts->CreateContext(context, config.FastBannerTimeout());
+        timeouts->StartListeningForTimeout(context, {this, &BusinessBannerAd::OnFastBannerTimeout});
     }
 }
 

@@ -365,10 +365,10 @@ void MultiFullScreenAd<Traits>::Initialize() {
     }
     _firstAd->Load();
     const auto& config = Support::Config();
-    if (Traits::UseFirstTimeout(config)) {
+    if (auto* timeouts = Timeouts(); timeouts && Traits::UseFirstTimeout(config)) {
         const std::string context(Traits::TimeoutContext);
-        Timeouts()->CreateContext(context, Traits::FirstTimeout(config));
-        Timeouts()->StartListeningForTimeout(context, {this, &MultiFullScreenAd::FirstAdTimeout});
+        timeouts->CreateContext(context, Traits::FirstTimeout(config));
+        timeouts->StartListeningForTimeout(context, {this, &MultiFullScreenAd::FirstAdTimeout});
     }
 }
 
