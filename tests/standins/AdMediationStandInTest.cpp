@@ -102,13 +102,13 @@ TEST_F(AdMediationStandInTest, ARewardedCardPaysOnlyWhenItsCountdownHasRunOutAnd
 
 TEST_F(AdMediationStandInTest, ScriptedFillAndDisplayErrorsComeWithTheirCodes) {
     sdk.script.units["empty"] = {.fill = false, .loadErrorCode = 204};
-    sdk.script.units["broken"] = {.displayErrorCode = -1};
+    sdk.script.units["broken"] = {.displayErrorCode = -7};
     sdk.LoadAd(FullScreenFormat::Rewarded, "empty");
     sdk.LoadAd(FullScreenFormat::Rewarded, "broken");
     Run(1.5);
     sdk.ShowAd(FullScreenFormat::Rewarded, "broken", std::nullopt, "{}");
     sdk.ShowAd(FullScreenFormat::Rewarded, "never", std::nullopt, "{}");
-    EXPECT_EQ(calls, (Strings{"loadFailed empty 204", "loaded broken", "displayFailed -1", "displayFailed -24"}));
+    EXPECT_EQ(calls, (Strings{"loadFailed empty 204", "loaded broken", "displayFailed -7", "displayFailed -3"}));
     EXPECT_FALSE(sdk.Showing());
 }
 

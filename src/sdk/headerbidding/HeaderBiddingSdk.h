@@ -12,9 +12,9 @@
 namespace Sdk {
 
 /// How the header-bidding SDK treats rich-media ads; the numbers are the SDK's own.
-enum class MraidPolicy : std::int32_t { AutoDetect, Dfp, Mopub, Custom, None };
+enum class MraidPolicy : std::int32_t { AutoDetect, FirstPlatform, SecondPlatform, Custom, None };
 constexpr auto NamesOf(MraidPolicy) {
-    return Engine::SequentialNames<MraidPolicy>("AutoDetect", "Dfp", "Mopub", "Custom", "None");
+    return Engine::SequentialNames<MraidPolicy>("AutoDetect", "FirstPlatform", "SecondPlatform", "Custom", "None");
 }
 
 /// Which ad-mediation SDK hands the bids on.

@@ -14,9 +14,9 @@ using Sdk::FullScreenFormat;
 using Sdk::ViewFormat;
 
 // The SDK's own error codes.
-constexpr int NotStartedCode = -5209;
-constexpr int AlreadyShowingCode = -23;
-constexpr int NotReadyCode = -24;
+constexpr int NotStartedCode = -1;
+constexpr int AlreadyShowingCode = -2;
+constexpr int NotReadyCode = -3;
 
 constexpr float MrecWidth = 300;
 constexpr float MrecHeight = 250;

@@ -168,7 +168,7 @@ TEST_F(FullScreenAds, ADisplayFailureBeforeAnyLoadComesWithAFreshRecord) {
     ASSERT_TRUE(trail.lastRecord);
     EXPECT_EQ(trail.lastRecord->Format, "APPOPEN");
     EXPECT_EQ(trail.lastError->OpType, AdOpError::Display);
-    EXPECT_EQ(trail.lastError->Reason, "-24");
+    EXPECT_EQ(trail.lastError->Reason, "-3");
 }
 
 TEST_F(FullScreenAds, AUnitDropsTheCallbacksOfOtherUnits) {
