@@ -1,4 +1,5 @@
 #include "ads/core/Marlo.h"
+#include "ads/mediation/ApplovinMediationService.h"
 #include "analytics/Osterly.h"
 #include "analytics/bridges/Bridges.h"
 #include "analytics/services/AdjustAnalyticsService.h"
@@ -102,6 +103,7 @@ std::vector<Engine::LoadHook> LoadHooks() {
         {LoadStage::AfterSceneLoad, TarnwickGames::MarloModule::Marlo::Inject},
         {LoadStage::BeforeSceneLoad, TarnwickGames::DailyRewardSystem::Managers::DailyRewardManager::Inject},
         {LoadStage::BeforeSceneLoad, TarnwickGames::BraxilModule::Braxil::Inject},
+        {LoadStage::BeforeSceneLoad, TarnwickGames::MarloModule::Services::Applovin::ApplovinMediationService::Inject},
     };
 }
 

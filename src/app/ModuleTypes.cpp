@@ -1,5 +1,6 @@
 #include "ads/core/MarloConfig.h"
 #include "ads/core/services/dummy/DummyMediationService.h"
+#include "ads/mediation/ApplovinMediationServiceConfig.h"
 #include "analytics/Osterly.h"
 #include "analytics/VistrelConfig.h"
 #include "analytics/bridges/Bridges.h"
@@ -53,6 +54,7 @@ void RegisterModuleTypes(Engine::TypeRegistry& types) {
     types.Add<TarnwickGames::BraxilModule::BraxilConfig, TarnwickGames::BraxilModule::Views::CrossPromoCard,
               TarnwickGames::BraxilModule::Views::CrossPromoImageView,
               TarnwickGames::BraxilModule::Views::CrossPromoVideoView>();
+    types.Add<TarnwickGames::MarloModule::Services::Applovin::ApplovinMediationServiceConfig>();
 }
 
 } // namespace App

@@ -2,6 +2,8 @@
 
 #include "standins/analytics/AnalyticsStandIns.h"
 #include "standins/consent/ConsentPlatformStandIn.h"
+#include "standins/mediation/AdMediationStandIn.h"
+#include "standins/mediation/HeaderBiddingStandIn.h"
 #include "standins/purchasing/StorePurchasingStandIn.h"
 #include "standins/review/InAppReviewStandIn.h"
 
@@ -36,6 +38,8 @@ void ProvideStandIns(Engine::Platform& platform, const StandInOptions& options) 
     platform.Provide<Sdk::IConsentPlatform>(std::make_shared<ConsentPlatformStandIn>(std::move(consent)));
     platform.Provide<Sdk::IStorePurchasing>(std::make_shared<StorePurchasingStandIn>());
     platform.Provide<Sdk::IInAppReview>(std::make_shared<InAppReviewStandIn>());
+    platform.Provide<Sdk::IAdMediationSdk>(std::make_shared<AdMediationStandIn>(ShippedAdUnits()));
+    platform.Provide<Sdk::IHeaderBiddingSdk>(std::make_shared<HeaderBiddingStandIn>());
 }
 
 } // namespace StandIns

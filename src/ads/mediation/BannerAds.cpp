@@ -1,0 +1,757 @@
+#include "ads/mediation/BannerAds.h"
+
+#include "ads/core/Marlo.h"
+#include "ads/mediation/ApplovinMediationService.h"
+#include "core/managers/DateTimeUtility.h"
+#include "core/managers/RoutineManager.h"
+#include "core/managers/TimeoutManager.h"
+#include "engine/base/Strings.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Screen.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+namespace TarnwickGames::MarloModule::Services::Applovin {
+namespace {
+
+using Orrin::DateTimeUtility::UtcNow;
+using Sdk::ViewFormat;
+
+std::string Flag(bool value) {
+    return value ? "True" : "False";
+}
+
+std::string Lower(std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool ApproximatelyZero(float value) {
+    return std::abs(value) < std::max(0.000001f * std::abs(value), std::numeric_limits<float>::min() * 8);
+}
+
+bool AutoShowBannerAfterLoad() {
+    const auto config = Marlo::Config();
+    return config && config->AutoShowBannerAfterLoad;
+}
+
+Orrin::Managers::TimeoutManager* Timeouts() {
+    return Orrin::Managers::TimeoutManager::Instance();
+}
+
+template <class Owner>
+void SubscribeForwarders(Owner* owner, IAdPartialScreen& banner) {
+    banner.FailedToLoad().Subscribe({owner, &Owner::OnFailedToLoad});
+    banner.Loaded().Subscribe({owner, &Owner::OnLoaded});
+    banner.LoadedStatusChanged().Subscribe({owner, &Owner::OnLoadedStatusChanged});
+    banner.Shown().Subscribe({owner, &Owner::OnShown});
+    banner.Hidden().Subscribe({owner, &Owner::OnHidden});
+    banner.Destroyed().Subscribe({owner, &Owner::OnDestroyed});
+    banner.Clicked().Subscribe({owner, &Owner::OnClicked});
+    banner.AdDataObtained().Subscribe({owner, &Owner::OnAdDataObtained});
+    banner.RevenueDataObtained().Subscribe({owner, &Owner::OnRevenueDataObtained});
+    banner.ErrorDataObtained().Subscribe({owner, &Owner::OnErrorDataObtained});
+}
+
+template <class Owner>
+void UnsubscribeForwarders(Owner* owner, IAdPartialScreen& banner) {
+    banner.FailedToLoad().Unsubscribe({owner, &Owner::OnFailedToLoad});
+    banner.Loaded().Unsubscribe({owner, &Owner::OnLoaded});
+    banner.LoadedStatusChanged().Unsubscribe({owner, &Owner::OnLoadedStatusChanged});
+    banner.Shown().Unsubscribe({owner, &Owner::OnShown});
+    banner.Hidden().Unsubscribe({owner, &Owner::OnHidden});
+    banner.Destroyed().Unsubscribe({owner, &Owner::OnDestroyed});
+    banner.Clicked().Unsubscribe({owner, &Owner::OnClicked});
+    banner.AdDataObtained().Unsubscribe({owner, &Owner::OnAdDataObtained});
+    banner.RevenueDataObtained().Unsubscribe({owner, &Owner::OnRevenueDataObtained});
+    banner.ErrorDataObtained().Unsubscribe({owner, &Owner::OnErrorDataObtained});
+}
+
+} // namespace
+
+// One unit.
+
+UnitBannerAd& UnitBannerAd::New(std::string_view id) {
+    struct Registry {
+        std::map<std::string, std::unique_ptr<UnitBannerAd>, std::less<>> ads;
+    };
+    auto& ads = Engine::PerRun<Registry>().ads;
+    const std::string trimmed(Engine::Trim(id));
+    auto& ad = ads[trimmed];
+    if (!ad) {
+        ad = std::make_unique<UnitBannerAd>(trimmed);
+    }
+    return *ad;
+}
+
+UnitBannerAd::UnitBannerAd(std::string id)
+    : _bannerUnitId(std::move(id)), _extraParameters(Support::ToJson(Support::ExtraParameters())) {}
+
+void UnitBannerAd::Queue(std::function<void()> work) {
+    const int generation = _generation.load();
+    Support::OnMainThread(_queue, *this, [this, generation, work = std::move(work)] {
+        if (generation == _generation.load()) {
+            work(); // a callback queued before a later Load or Destroy is stale
+        }
+    });
+}
+
+void UnitBannerAd::Initialize() {
+    auto& logger = Support::Logger();
+    logger.Info("[UNITBANNERAD] Attempt to initialize banner: " + _bannerUnitId);
+    if (_initialized) {
+        return;
+    }
+    _initialized = true;
+    logger.Info("[UNITBANNERAD] Initializing banner: " + _bannerUnitId);
+    auto* sdk = Support::MediationSdk();
+    if (!sdk) {
+        return;
+    }
+    _queue = Engine::MainThreadQueue::Current();
+    // On the SDK's thread: only the unit test, then the work is queued with what the callback passed.
+    const auto mine = [this](const std::string& id) { return id == _bannerUnitId; };
+    _onLoaded = {this, [this, mine](std::string id, Sdk::AdInfo info) {
+                     if (mine(id)) {
+                         Queue([this, id, info] { OnLoaded(id, info); });
+                     }
+                 }};
+    _onLoadFailed = {this, [this, mine](std::string id, Sdk::ErrorInfo error) {
+                         if (mine(id)) {
+                             Queue([this, id, error] { OnLoadFailed(id, error); });
+                         }
+                     }};
+    _onClicked = {this, [this, mine](std::string id, Sdk::AdInfo) {
+                      if (mine(id)) {
+                          Queue([this, id] { OnClicked(id); });
+                      }
+                  }};
+    _onRevenuePaid = {this, [this, mine](std::string id, Sdk::AdInfo info) {
+                          if (mine(id)) {
+                              Queue([this, id, info] { OnRevenuePaid(id, info); });
+                          }
+                      }};
+    _onExpanded = {this, [this, mine](std::string id, Sdk::AdInfo) {
+                       if (mine(id)) {
+                           Queue([id] { Engine::Log::Info("[UNITBANNERAD] OnBannerAdExpanded: " + id); });
+                       }
+                   }};
+    _onCollapsed = {this, [this, mine](std::string id, Sdk::AdInfo) {
+                        if (mine(id)) {
+                            Queue([id] { Support::Logger().Info("[UNITBANNERAD] OnBannerAdCollapsed: " + id); });
+                        }
+                    }};
+    auto& callbacks = sdk->Callbacks(ViewFormat::Banner);
+    callbacks.loaded.Subscribe(_onLoaded);
+    callbacks.loadFailed.Subscribe(_onLoadFailed);
+    callbacks.clicked.Subscribe(_onClicked);
+    callbacks.revenuePaid.Subscribe(_onRevenuePaid);
+    callbacks.expanded.Subscribe(_onExpanded);
+    callbacks.collapsed.Subscribe(_onCollapsed);
+}
+
+void UnitBannerAd::Load() {
+    if (_blockLoad) {
+        _loadRequested = true;
+        return;
+    }
+    if (_isLoaded || _isLoading) {
+        return;
+    }
+    if (_bannerUnitId.empty()) {
+        Support::Logger().Info("[UNITBANNERAD] Banner ID is invalid (" + _bannerUnitId + ")");
+        return;
+    }
+    _data = Support::StartRecord(_bannerUnitId, "BANNER");
+    _errorData = std::make_shared<AdErrorDTO>();
+    _revenueData = std::make_shared<AdRevenueDTO>();
+    _isLoaded = false;
+    _isLoading = true;
+    _isShowing = false;
+    _isDestroyed = false;
+    const int generation = ++_generation;
+    _loadedStatusChanged.Raise();
+    const auto& config = Support::Config();
+    if (config.AmazonAdapterEnabled && config.AmazonBannerEnabled && _bannerUnitId == config.BannerID() &&
+        Support::HeaderBidding()) {
+        BidFirst(generation);
+    } else {
+        CreateView(generation);
+    }
+}
+
+void UnitBannerAd::BidFirst(int generation) {
+    if (_amazonRequest) {
+        _amazonRequest->StopAutoRefresh();
+    }
+    const auto& config = Support::Config();
+    _amazonRequest = Support::HeaderBidding()->MakeBannerRequest(
+        config.AmazonBannerSize.width, config.AmazonBannerSize.height, config.AmazonBannerId());
+    const auto queue = Engine::MainThreadQueue::Current();
+    // Either answer leads to the view; the SDK hears of the bid first. A Destroy meanwhile calls the view off.
+    const auto handOn = [this, queue, generation](std::string key, std::any value) {
+        Support::OnMainThread(queue, *this, [this, generation, key = std::move(key), value = std::move(value)] {
+            if (generation != _generation.load()) {
+                return;
+            }
+            if (auto* sdk = Support::MediationSdk()) {
+                sdk->SetViewLocalExtraParameter(ViewFormat::Banner, Support::Config().BannerID(), key, value);
+            }
+            CreateView(generation);
+        });
+    };
+    _amazonRequest->SetHandlers(
+        [handOn](Sdk::BidResponse response) { handOn("amazon_ad_response", std::move(response.nativeResponse)); },
+        [handOn](Sdk::BidError error) { handOn("amazon_ad_error", std::move(error.nativeError)); });
+    _amazonRequest->Load();
+}
+
+void UnitBannerAd::CreateView(int generation) {
+    auto* sdk = Support::MediationSdk();
+    if (!sdk || generation != _generation.load()) {
+        return;
+    }
+    auto& logger = Support::Logger();
+    const auto& config = Support::Config();
+    logger.Info("[UNITBANNERAD] Will create and load banner: " + _bannerUnitId);
+    const float density = sdk->ScreenDensity();
+    const Engine::Vec2 safeArea = Engine::Screen::Instance().size;
+    _dpScreenWidth = safeArea.x / density;
+    const auto offset = static_cast<float>(config.BannerVerticalOffset());
+    if (ApproximatelyZero(offset)) {
+        sdk->CreateView(ViewFormat::Banner, _bannerUnitId, config.BannerPlacement());
+    } else {
+        const int position = static_cast<int>(config.BannerPlacement());
+        float y = 0;
+        if (position <= 2) {
+            y = offset / density;
+        } else if (position >= 6) {
+            y = (safeArea.y - offset) / density - sdk->AdaptiveBannerHeight(_dpScreenWidth);
+        }
+        sdk->CreateView(ViewFormat::Banner, _bannerUnitId, 0, y);
+        sdk->SetViewWidth(ViewFormat::Banner, _bannerUnitId, _dpScreenWidth);
+    }
+    if (!config.AdaptiveBanner) {
+        sdk->SetViewExtraParameter(ViewFormat::Banner, _bannerUnitId, "adaptive_banner", "false");
+    }
+    sdk->SetViewBackgroundColor(ViewFormat::Banner, _bannerUnitId, config.BannerBackgroundColor);
+    sdk->SetViewCustomData(ViewFormat::Banner, _bannerUnitId, _extraParameters);
+    logger.Info("[UNITBANNERAD] Created banner, loading: " + _bannerUnitId);
+}
+
+void UnitBannerAd::AdjustBannerSizeForNetwork() {
+    Support::Logger().Info("[UNITBANNERAD] showed banner network name : " + _networkName);
+    auto* sdk = Support::MediationSdk();
+    if (!sdk) {
+        return;
+    }
+    sdk->HideView(ViewFormat::Banner, _bannerUnitId);
+    float width = _dpScreenWidth;
+    if (Lower(_networkName) == "google admob") {
+        width = std::max(0.95f * _dpScreenWidth, _dpScreenWidth >= 780 ? 780.0f : 320.0f);
+    }
+    sdk->SetViewWidth(ViewFormat::Banner, _bannerUnitId, width);
+    sdk->ShowView(ViewFormat::Banner, _bannerUnitId);
+    Engine::DelayRealtime(
+        0.1,
+        {this, [this] {
+             const auto* mediation = Support::MediationSdk();
+             if (!mediation) {
+                 return;
+             }
+             const Sdk::AdViewLayout layout = mediation->ViewLayout(ViewFormat::Banner, _bannerUnitId);
+             Support::Logger().Debug(fmt::format("[UNITBANNERAD] Banner layout:   x: {}  y: {}  width: {}  height: {}",
+                                                 layout.x, layout.y, layout.width, layout.height));
+         }});
+}
+
+void UnitBannerAd::Show(const std::string& adTag) {
+    Support::Logger().Info("[UNITBANNERAD] Attempt to show banner: " + _bannerUnitId);
+    if (auto* sdk = Support::MediationSdk(); sdk && !adTag.empty()) {
+        sdk->SetViewPlacement(ViewFormat::Banner, _bannerUnitId, adTag);
+    }
+    AdjustBannerSizeForNetwork();
+    _isShowing = true;
+    _shown.Raise(_data);
+}
+
+void UnitBannerAd::Hide() {
+    Support::Logger().Info("[UNITBANNERAD] Hide banner: " + _bannerUnitId);
+    if (auto* sdk = Support::MediationSdk()) {
+        sdk->HideView(ViewFormat::Banner, _bannerUnitId);
+    }
+    _isShowing = false;
+    _hidden.Raise();
+}
+
+void UnitBannerAd::Destroy() {
+    Support::Logger().Info("[UNITBANNERAD] Destroy banner: " + _bannerUnitId);
+    ++_generation;
+    if (auto* sdk = Support::MediationSdk()) {
+        sdk->DestroyView(ViewFormat::Banner, _bannerUnitId);
+    }
+    _isShowing = false;
+    _isLoaded = false;
+    _isLoading = false;
+    _isDestroyed = true;
+    _destroyed.Raise();
+}
+
+void UnitBannerAd::Dispose() {
+    Hide();
+    Destroy();
+    if (auto* sdk = Support::MediationSdk()) {
+        auto& callbacks = sdk->Callbacks(ViewFormat::Banner);
+        callbacks.loaded.Unsubscribe(_onLoaded);
+        callbacks.loadFailed.Unsubscribe(_onLoadFailed);
+        callbacks.clicked.Unsubscribe(_onClicked);
+        callbacks.revenuePaid.Unsubscribe(_onRevenuePaid);
+        callbacks.expanded.Unsubscribe(_onExpanded);
+        callbacks.collapsed.Unsubscribe(_onCollapsed);
+    }
+}
+
+void UnitBannerAd::ReleaseLoads() {
+    _blockLoad = false;
+    if (_loadRequested) {
+        _loadRequested = false;
+        Load();
+    }
+}
+
+void UnitBannerAd::EnsureRecords() {
+    if (!_data) {
+        _data = Support::StartRecord(_bannerUnitId, "BANNER");
+    }
+}
+
+void UnitBannerAd::OnLoaded(const std::string& adUnitId, const Sdk::AdInfo& info) {
+    _networkName = info.networkName;
+    if (_isShowing) {
+        AdjustBannerSizeForNetwork(); // a refresh by another network re-sizes a visible banner
+    }
+    Support::Logger().Info("[UNITBANNERAD] OnBannerAdLoaded: " + adUnitId + " " + info.ToString());
+    _isLoaded = true;
+    _isLoading = false;
+    _revenue = info.revenue;
+    _loaded.Raise();
+    _loadedStatusChanged.Raise();
+    EnsureRecords();
+    Support::FillRecord(*_data, info);
+    _adDataObtained.Raise(_data);
+    _data->StartLoadingTime = UtcNow();
+}
+
+void UnitBannerAd::OnLoadFailed(const std::string& adUnitId, const Sdk::ErrorInfo& error) {
+    Support::Logger().Info("[UNITBANNERAD] OnBannerAdLoadFailed: " + adUnitId + " " + error.ToString());
+    _isLoaded = false;
+    _isLoading = false;
+    _failedToLoad.Raise();
+    _errorData = Support::ErrorRecord(AdOpError::Load, error);
+    EnsureRecords();
+    _data->EndLoadingTime = UtcNow();
+    _errorDataObtained.Raise(_data, _errorData);
+}
+
+void UnitBannerAd::OnClicked(const std::string& adUnitId) {
+    Support::Logger().Info("[UNITBANNERAD] OnBannerAdClicked: " + adUnitId);
+    _clicked.Raise();
+}
+
+void UnitBannerAd::OnRevenuePaid(const std::string& adUnitId, const Sdk::AdInfo& info) {
+    Support::Logger().Info("[UNITBANNERAD] OnBannerAdRevenuePaid: " + adUnitId);
+    EnsureRecords();
+    _revenueData = std::make_shared<AdRevenueDTO>();
+    _revenueData->SetRevenue(info.revenue);
+    _revenueDataObtained.Raise(_data, _revenueData);
+}
+
+// Several units.
+
+MultipleBannerAd::MultipleBannerAd(const std::vector<std::string>& ids, const std::vector<UnitBannerAd*>& existing) {
+    const Engine::DateTime now = Orrin::DateTimeUtility::Now();
+    for (const std::string& id : ids) {
+        UnitBannerAd& unit = UnitBannerAd::New(id);
+        if (std::ranges::find(_bannerList, &unit) == _bannerList.end()) {
+            _bannerList.push_back(&unit);
+            _lastShownDate[unit.BannerUnitId()] = now;
+        }
+    }
+    const auto showing = std::ranges::find_if(existing, [](UnitBannerAd* unit) { return unit && unit->IsShowing(); });
+    _selectedBanner = showing != existing.end() ? *showing : (_bannerList.empty() ? nullptr : _bannerList.front());
+}
+
+void MultipleBannerAd::Initialize() {
+    Support::Logger().Debug("[MULTIBANNERAD] Initialize");
+    const Engine::DateTime now = Orrin::DateTimeUtility::Now();
+    for (UnitBannerAd* unit : _bannerList) {
+        unit->Initialize();
+        _lastShownDate[unit->BannerUnitId()] = now;
+        SubscribeForwarders(this, *unit);
+    }
+    Orrin::Routines::Extensions::Start(SelectRoutine());
+}
+
+Engine::Routine MultipleBannerAd::SelectRoutine() {
+    auto& logger = Support::Logger();
+    logger.DebugFormat("[MULTIBANNERAD] Start select banner routine with initial delay of {0} and poll interval of {1}",
+                       Support::Config().BannerInitialPollDelay(), Support::Config().BannerRevenuePollInterval());
+    co_await Engine::WaitForSecondsRealtime{Support::Config().BannerInitialPollDelay()};
+    logger.Debug("[MULTIBANNERAD] Initial select ad call");
+    SelectAdByRevenue();
+    for (;;) {
+        const float interval = Support::Config().BannerRevenuePollInterval();
+        logger.DebugFormat("[MULTIBANNERAD] Waiting {0} seconds...", interval);
+        co_await Engine::WaitForSecondsRealtime{interval};
+        logger.Debug("[MULTIBANNERAD] POLL!");
+        SelectAdByRevenue();
+    }
+}
+
+double MultipleBannerAd::SecondsSinceShown(const UnitBannerAd& unit) const {
+    const auto found = _lastShownDate.find(unit.BannerUnitId());
+    return found == _lastShownDate.end() ? 0 : Orrin::DateTimeUtility::Now() - found->second;
+}
+
+void MultipleBannerAd::SelectAdByRevenue() {
+    auto& logger = Support::Logger();
+    std::vector<UnitBannerAd*> candidates;
+    std::ranges::copy_if(_bannerList, std::back_inserter(candidates),
+                         [](UnitBannerAd* unit) { return unit->IsLoaded(); });
+    std::ranges::stable_sort(candidates, std::greater<>(), &UnitBannerAd::Revenue);
+    if (_selectedBanner) {
+        logger.DebugFormat("[MULTIBANNERAD] Current banner ad unit is {0}, ecpm: {1}", _selectedBanner->BannerUnitId(),
+                           _selectedBanner->Revenue());
+    } else {
+        logger.Debug("[MULTIBANNERAD] No current banner!");
+    }
+    for (UnitBannerAd* unit : candidates) {
+        logger.DebugFormat("[MULTIBANNERAD] Banner {0}, ecpm: {1}, seconds since switch: {2}", unit->BannerUnitId(),
+                           unit->Revenue(), SecondsSinceShown(*unit));
+    }
+    if (candidates.empty()) {
+        logger.Debug("[MULTIBANNERAD] Empty selection, skip");
+        return;
+    }
+    UnitBannerAd* choice = candidates.front();
+    if (_selectedBanner && choice->BannerUnitId() == _selectedBanner->BannerUnitId()) {
+        const float interval = Support::Config().BannerForceSwitchInterval();
+        if (Engine::Trim(choice->BannerUnitId()).empty() || SecondsSinceShown(*choice) < interval) {
+            logger.Debug("[MULTIBANNERAD] Current banner selected, skipping...");
+            return;
+        }
+        logger.DebugFormat(
+            "[MULTIBANNERAD] Banner {0} has been shown for over {1}, forcing switch and selecting the ad "
+            "that hasn't been shown for the longest time...",
+            choice->BannerUnitId(), interval);
+        UnitBannerAd* longest = nullptr;
+        for (UnitBannerAd* unit : _bannerList) {
+            if (unit->IsLoaded() && (!longest || SecondsSinceShown(*unit) > SecondsSinceShown(*longest))) {
+                longest = unit;
+            }
+        }
+        if (!longest) {
+            logger.Debug("[MULTIBANNERAD] Empty selection, skip");
+            return;
+        }
+        logger.DebugFormat("[MULTIBANNERAD] Banner {0} was last shown {1} seconds ago. Selecting...",
+                           longest->BannerUnitId(), SecondsSinceShown(*longest));
+        choice = longest;
+    }
+    SwitchTo(*choice);
+}
+
+void MultipleBannerAd::SwitchTo(UnitBannerAd& choice) {
+    auto& logger = Support::Logger();
+    const bool wasShowing = _selectedBanner && _selectedBanner->IsShowing();
+    const std::string selectedId = _selectedBanner ? _selectedBanner->BannerUnitId() : std::string();
+    logger.DebugFormat("[MULTIBANNERAD] Banner \"{0}\" (was showing: {1}) will be switched with \"{2}\"", selectedId,
+                       Flag(wasShowing), choice.BannerUnitId());
+    if (wasShowing) {
+        logger.Debug(fmt::format("[MULTIBANNERAD] Hide \"{}\" and show \"{}\"", selectedId, choice.BannerUnitId()));
+        _selectedBanner->Hide();
+        choice.Show(_currentAdTag);
+        _lastShownDate[choice.BannerUnitId()] = Orrin::DateTimeUtility::Now();
+    }
+    _selectedBanner = &choice;
+    logger.Debug(fmt::format("[MULTIBANNERAD] Current banner switched to \"{}\"", choice.BannerUnitId()));
+}
+
+void MultipleBannerAd::Load() {
+    if (_blockLoad) {
+        _loadRequested = true;
+        return;
+    }
+    for (UnitBannerAd* unit : _bannerList) {
+        unit->Load();
+    }
+}
+
+void MultipleBannerAd::Show(const std::string& adTag) {
+    if (_selectedBanner) {
+        Support::Logger().Debug("[MULTIBANNERAD] Show selected banner: " + _selectedBanner->BannerUnitId());
+    } else {
+        Support::Logger().Debug("[MULTIBANNERAD] No banner selected");
+    }
+    _currentAdTag = adTag;
+    if (_selectedBanner) {
+        _selectedBanner->Show(adTag);
+        _lastShownDate[_selectedBanner->BannerUnitId()] = Orrin::DateTimeUtility::Now();
+    }
+}
+
+void MultipleBannerAd::Hide() {
+    for (UnitBannerAd* unit : _bannerList) {
+        if (unit->IsShowing()) {
+            unit->Hide();
+        }
+    }
+}
+
+void MultipleBannerAd::Destroy() {
+    for (UnitBannerAd* unit : _bannerList) {
+        unit->Destroy();
+    }
+}
+
+void MultipleBannerAd::Dispose() {
+    for (UnitBannerAd* unit : _bannerList) {
+        unit->Dispose();
+    }
+}
+
+void MultipleBannerAd::ReleaseLoads() {
+    _blockLoad = false;
+    if (_loadRequested) {
+        _loadRequested = false;
+        Load();
+    }
+}
+
+// The business rule layer.
+
+BusinessBannerAd::BusinessBannerAd() {
+    const auto& config = Support::Config();
+    _defaultBanner = &UnitBannerAd::New(config.BannerID());
+    _fastBanner = &UnitBannerAd::New(config.FastBannerId());
+    _multiBanner = std::make_unique<MultipleBannerAd>(config.BannerAdUnitIds(),
+                                                      std::vector<UnitBannerAd*>{_fastBanner, _defaultBanner});
+    if (config.UseFastBanner()) {
+        _current = _fastBanner;
+        Support::Logger().Debug("[BANNERBUSINESS] Set FAST BANNER as current banner");
+    } else {
+        _current = _defaultBanner;
+        Support::Logger().Debug("[BANNERBUSINESS] Set DEFAULT BANNER as current banner");
+    }
+}
+
+std::string BusinessBannerAd::Which(IAdPartialScreen* banner) const {
+    return fmt::format("fast: {}, multi: {}, default: {}", Flag(banner == _fastBanner),
+                       Flag(banner == _multiBanner.get()), Flag(banner == _defaultBanner));
+}
+
+void BusinessBannerAd::Register(IAdPartialScreen* banner) {
+    if (banner) {
+        SubscribeForwarders(this, *banner);
+    }
+}
+
+void BusinessBannerAd::Unregister(IAdPartialScreen* banner) {
+    if (banner) {
+        UnsubscribeForwarders(this, *banner);
+    }
+}
+
+void BusinessBannerAd::Initialize() {
+    Support::Logger().Debug("[BANNERBUSINESS] Initialize all banners");
+    _current->Initialize();
+    Register(_current);
+    Support::Logger().Debug("[BANNERBUSINESS] Registered events to current banner");
+}
+
+void BusinessBannerAd::HoldOthers(bool hold) {
+    auto& service = ApplovinMediationService::Instance();
+    for (IAd* ad : std::initializer_list<IAd*>{service.Interstitial(), service.RewardedVideo(), service.AppOpen(),
+                                               service.Mrec()}) {
+        if (auto* holdable = dynamic_cast<Abstraction::IApplovinAd*>(ad)) {
+            hold ? holdable->BlockLoad() : holdable->UnblockLoad();
+        }
+    }
+}
+
+void BusinessBannerAd::Load() {
+    if (_blockLoad) {
+        _loadRequested = true;
+        return;
+    }
+    _destroyedSinceLoad = false;
+    if (_current->IsLoading() || _current->IsLoaded()) {
+        return;
+    }
+    auto& logger = Support::Logger();
+    if (_current != _fastBanner) {
+        logger.Debug("[BANNERBUSINESS] Load request made! Current banner is not fast banner");
+        _current->Load();
+        return;
+    }
+    logger.Debug("[BANNERBUSINESS] Load request made! Current banner is fast banner. Blocking loading of other ad "
+                 "types");
+    if (!_inFastPhase) { // a second Load in the phase, after a failed one, only loads and re-arms the timeout
+        _fastBanner->Shown().Subscribe({this, &BusinessBannerAd::OnFastBannerShown});
+    }
+    _fastBanner->Load();
+    HoldOthers(true);
+    _inFastPhase = true;
+    const auto& config = Support::Config();
+    if (auto* timeouts = Timeouts(); timeouts && config.FastBannerTimeout() > 0) {
+        const std::string context(FastBannerTimeoutContext);
+        timeouts->CreateContext(context, config.FastBannerTimeout());
+        timeouts->StartListeningForTimeout(context, {this, &BusinessBannerAd::OnFastBannerTimeout});
+    }
+}
+
+void BusinessBannerAd::OnFastBannerTimeout() {
+    Support::Logger().Debug("[BANNERBUSINESS] Fast banner timeout! Continue normally");
+    EndFastPhase();
+}
+
+void BusinessBannerAd::OnFastBannerShown(AdRecord) {
+    EndFastPhase();
+}
+
+void BusinessBannerAd::EndFastPhase() {
+    auto& logger = Support::Logger();
+    _inFastPhase = false;
+    _fastBanner->Shown().Unsubscribe({this, &BusinessBannerAd::OnFastBannerShown});
+    if (auto* timeouts = Timeouts()) {
+        timeouts->StopListeningForTimeout(FastBannerTimeoutContext, {this, &BusinessBannerAd::OnFastBannerTimeout});
+    }
+    HoldOthers(false);
+    logger.Debug("[BANNERBUSINESS] Fast banner loaded or timed out, unblocking other ad types");
+    // After a Destroy the banner moves on all the same, but loads and shows nothing until it is asked to load.
+    const bool load = !_destroyedSinceLoad;
+    if (Support::Config().UseBannerRevenueOptimization()) {
+        Unregister(_current);
+        logger.Debug(fmt::format("[BANNERBUSINESS] Unregister current banner ({})", Which(_current)));
+        _current = _multiBanner.get();
+        logger.Debug("[BANNERBUSINESS] Switch to mutli banner");
+        Register(_multiBanner.get());
+        logger.Debug("[BANNERBUSINESS] Register multi banner");
+        _multiBanner->Initialize();
+        logger.Debug("[BANNERBUSINESS] Initialize multi banner");
+        if (!load) {
+            return;
+        }
+        if (_multiBanner->IsLoaded() && AutoShowBannerAfterLoad()) {
+            _multiBanner->Show(_adTag);
+        } else {
+            _adObjectBeforeMultiBannerIsSetAsCurrent = _fastBanner;
+            _multiBanner->Loaded().Subscribe({this, &BusinessBannerAd::OnMultiLoaded});
+        }
+        _multiBanner->Load();
+        logger.Debug("[BANNERBUSINESS] Multi banner load request.");
+        return;
+    }
+    if (_fastBanner == _defaultBanner) {
+        return;
+    }
+    Register(_defaultBanner);
+    logger.Debug("[BANNERBUSINESS] Register default banner");
+    _defaultBanner->Initialize();
+    logger.Debug("[BANNERBUSINESS] Initialize default banner");
+    if (!load) {
+        Unregister(_current);
+        _current = _defaultBanner;
+        return;
+    }
+    _defaultBanner->Loaded().Subscribe({this, &BusinessBannerAd::OnDefaultLoaded});
+    _defaultBanner->Load();
+    logger.Debug("[BANNERBUSINESS] Default banner load request.");
+}
+
+void BusinessBannerAd::OnMultiLoaded() {
+    _multiBanner->Loaded().Unsubscribe({this, &BusinessBannerAd::OnMultiLoaded});
+    const bool fastShowing =
+        _adObjectBeforeMultiBannerIsSetAsCurrent && _adObjectBeforeMultiBannerIsSetAsCurrent->IsShowing();
+    if (fastShowing || AutoShowBannerAfterLoad()) {
+        _current->Show(_adTag);
+        Support::Logger().Debug(fmt::format("[BANNERBUSINESS] Show current banner ({})", Which(_current)));
+        _adObjectBeforeMultiBannerIsSetAsCurrent = nullptr;
+    }
+}
+
+void BusinessBannerAd::OnDefaultLoaded() {
+    auto& logger = Support::Logger();
+    _defaultBanner->Loaded().Unsubscribe({this, &BusinessBannerAd::OnDefaultLoaded});
+    Unregister(_current);
+    logger.Debug(fmt::format("[BANNERBUSINESS] Unregister current banner ({})", Which(_current)));
+    const bool showing = _current->IsShowing();
+    if (showing) {
+        _current->Hide();
+    }
+    _fastBanner->Dispose();
+    logger.Debug(fmt::format("[BANNERBUSINESS] Dispose current banner ({})", Which(_current)));
+    _current = _defaultBanner;
+    logger.Debug("[BANNERBUSINESS] Switch to default banner");
+    if (showing) {
+        _defaultBanner->Show(_adTag);
+        logger.Debug(fmt::format("[BANNERBUSINESS] Show current banner ({})", Which(_current)));
+    }
+}
+
+void BusinessBannerAd::Show(const std::string& adTag) {
+    Support::Logger().Debug("[BANNERBUSINESS] Request to show current banner with tag " + adTag);
+    _adTag = adTag;
+    _current->Show(adTag);
+}
+
+void BusinessBannerAd::Hide() {
+    Support::Logger().Debug("[BANNERBUSINESS] Request to hide current banner");
+    _current->Hide();
+}
+
+void BusinessBannerAd::Destroy() {
+    _destroyedSinceLoad = true;
+    _multiBanner->Loaded().Unsubscribe({this, &BusinessBannerAd::OnMultiLoaded});
+    _defaultBanner->Loaded().Unsubscribe({this, &BusinessBannerAd::OnDefaultLoaded});
+    _fastBanner->Destroy();
+    _defaultBanner->Destroy();
+    _multiBanner->Destroy();
+    if (_inFastPhase) {
+        EndFastPhase(); // the other formats must not wait for a banner that will not come
+    }
+    Unregister(_fastBanner);
+    Unregister(_multiBanner.get());
+    Unregister(_defaultBanner);
+    Register(_current); // the ads module still follows the current banner's events
+}
+
+void BusinessBannerAd::Dispose() {
+    _fastBanner->Dispose();
+    _defaultBanner->Dispose();
+    _multiBanner->Dispose();
+    Unregister(_fastBanner);
+    Unregister(_multiBanner.get());
+    Unregister(_defaultBanner);
+}
+
+void BusinessBannerAd::HoldLoads() {
+    _blockLoad = true;
+    Support::Logger().Debug("[BANNERBUSINESS] Loading is blocked! Any load request will be carried out when unblocked");
+}
+
+void BusinessBannerAd::ReleaseLoads() {
+    _blockLoad = false;
+    auto& logger = Support::Logger();
+    logger.Debug("[BANNERBUSINESS] Loading is no longer blocked!");
+    if (_loadRequested) {
+        logger.Debug("[BANNERBUSINESS] Load was requested while blocked, load now...");
+        _loadRequested = false;
+        Load();
+    }
+}
+
+} // namespace TarnwickGames::MarloModule::Services::Applovin

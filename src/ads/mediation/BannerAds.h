@@ -1,0 +1,226 @@
+#pragma once
+
+#include "ads/mediation/AdObjectSupport.h"
+#include "engine/runtime/Routine.h"
+
+#include <atomic>
+
+namespace TarnwickGames::MarloModule::Services::Applovin {
+
+/// One banner unit of the SDK, at most one object per unit id for the run (`New`). It creates the unit's view, asks
+/// for a bid first when the unit is the default banner and header bidding is on, and turns the view's callbacks,
+/// the first ad and every refresh, into the events of the contract.
+class UnitBannerAd final : public PartialScreenAdEvents, public LoadHold<UnitBannerAd, true> {
+public:
+    /// The object of the trimmed id, made on first use.
+    static UnitBannerAd& New(std::string_view id);
+
+    explicit UnitBannerAd(std::string id);
+
+    const std::string& BannerUnitId() const { return _bannerUnitId; }
+    bool Initialized() const { return _initialized; }
+    /// US dollars of the last loaded ad, the ranking score of the multi-unit banner.
+    double Revenue() const { return _revenue; }
+
+    bool Enabled() const override { return !_bannerUnitId.empty(); }
+    bool IsLoaded() const override { return _isLoaded; }
+    bool IsLoading() const override { return _isLoading; }
+    bool IsShowing() const override { return _isShowing; }
+    bool IsDestroyed() const override { return _isDestroyed; }
+    AdRecord Data() const override { return _data; }
+    AdRevenueRecord RevenueData() const override { return _revenueData; }
+    AdErrorRecord ErrorData() const override { return _errorData; }
+
+    void Initialize() override;
+    void Load() override;
+    void Show(const std::string& adTag) override;
+    void Hide() override;
+    /// Also calls off a view that a bid still waits for, and drops callbacks queued before it.
+    void Destroy() override;
+    /// Hides, destroys and detaches the object from the SDK; it stays registered.
+    void Dispose();
+
+private:
+    friend LoadHold<UnitBannerAd, true>;
+
+    void HoldLoads() { _blockLoad = true; }
+    void ReleaseLoads();
+    void BidFirst(int generation);
+    void CreateView(int generation);
+    void AdjustBannerSizeForNetwork();
+    void EnsureRecords();
+    void Queue(std::function<void()> work);
+
+    void OnLoaded(const std::string& adUnitId, const Sdk::AdInfo& info);
+    void OnLoadFailed(const std::string& adUnitId, const Sdk::ErrorInfo& error);
+    void OnClicked(const std::string& adUnitId);
+    void OnRevenuePaid(const std::string& adUnitId, const Sdk::AdInfo& info);
+
+    bool _blockLoad = false;
+    bool _loadRequested = false;
+    std::string _networkName;
+    float _dpScreenWidth = 0;
+    std::shared_ptr<Sdk::IBidRequest> _amazonRequest;
+    const std::string _bannerUnitId;
+    bool _initialized = false;
+    bool _isLoaded = false;
+    bool _isLoading = false;
+    bool _isShowing = false;
+    double _revenue = 0;
+    AdRecord _data;
+    AdRevenueRecord _revenueData;
+    AdErrorRecord _errorData;
+    bool _isDestroyed = true;
+    const std::string _extraParameters;
+    /// Moves on with every load and destruction; work queued for an earlier one is dropped. Read on any thread.
+    std::atomic<int> _generation = 0;
+    std::shared_ptr<Engine::MainThreadQueue> _queue;
+    Engine::Action<std::string, Sdk::AdInfo> _onLoaded;
+    Engine::Action<std::string, Sdk::ErrorInfo> _onLoadFailed;
+    Engine::Action<std::string, Sdk::AdInfo> _onClicked;
+    Engine::Action<std::string, Sdk::AdInfo> _onRevenuePaid;
+    Engine::Action<std::string, Sdk::AdInfo> _onExpanded;
+    Engine::Action<std::string, Sdk::AdInfo> _onCollapsed;
+};
+
+/// Several banner units as one banner: all load and refresh side by side, the selected one is shown, and a poll
+/// switches to the loaded unit of the best revenue, or away from one that has been on screen too long.
+class MultipleBannerAd final : public PartialScreenAdEvents, public LoadHold<MultipleBannerAd, true> {
+public:
+    MultipleBannerAd(const std::vector<std::string>& ids, const std::vector<UnitBannerAd*>& existing);
+
+    UnitBannerAd* SelectedBanner() const { return _selectedBanner; }
+    const std::vector<UnitBannerAd*>& Banners() const { return _bannerList; }
+
+    bool Enabled() const override { return _selectedBanner && !_selectedBanner->BannerUnitId().empty(); }
+    bool IsLoaded() const override { return _selectedBanner && _selectedBanner->IsLoaded(); }
+    bool IsLoading() const override { return _selectedBanner && _selectedBanner->IsLoading(); }
+    bool IsShowing() const override { return _selectedBanner && _selectedBanner->IsShowing(); }
+    bool IsDestroyed() const override { return _selectedBanner && _selectedBanner->IsDestroyed(); }
+    AdRecord Data() const override { return _selectedBanner ? _selectedBanner->Data() : nullptr; }
+    AdRevenueRecord RevenueData() const override { return _selectedBanner ? _selectedBanner->RevenueData() : nullptr; }
+    AdErrorRecord ErrorData() const override { return _selectedBanner ? _selectedBanner->ErrorData() : nullptr; }
+
+    void Initialize() override;
+    void Load() override;
+    void Show(const std::string& adTag) override;
+    void Hide() override;
+    void Destroy() override;
+    void Dispose();
+    /// One poll of the selection routine.
+    void SelectAdByRevenue();
+
+private:
+    friend LoadHold<MultipleBannerAd, true>;
+
+    void HoldLoads() { _blockLoad = true; }
+    void ReleaseLoads();
+    Engine::Routine SelectRoutine();
+    double SecondsSinceShown(const UnitBannerAd& unit) const;
+    void SwitchTo(UnitBannerAd& choice);
+
+public:
+    /// Re-raise an inner banner's events as this object's.
+    void OnFailedToLoad() { _failedToLoad.Raise(); }
+    void OnLoaded() { _loaded.Raise(); }
+    void OnLoadedStatusChanged() { _loadedStatusChanged.Raise(); }
+    void OnShown(AdRecord record) { _shown.Raise(std::move(record)); }
+    void OnHidden() { _hidden.Raise(); }
+    void OnDestroyed() { _destroyed.Raise(); }
+    void OnClicked() { _clicked.Raise(); }
+    void OnAdDataObtained(AdRecord record) { _adDataObtained.Raise(std::move(record)); }
+    void OnRevenueDataObtained(AdRecord record, AdRevenueRecord revenue) {
+        _revenueDataObtained.Raise(std::move(record), std::move(revenue));
+    }
+    void OnErrorDataObtained(AdRecord record, AdErrorRecord error) {
+        _errorDataObtained.Raise(std::move(record), std::move(error));
+    }
+
+private:
+    UnitBannerAd* _selectedBanner = nullptr;
+    std::vector<UnitBannerAd*> _bannerList;
+    bool _blockLoad = false;
+    bool _loadRequested = false;
+    std::string _currentAdTag;
+    std::map<std::string, Engine::DateTime> _lastShownDate;
+};
+
+/// The banner that the service hands to the ads module. With a fast banner unit, the run's first banner comes from
+/// it alone while the interstitial, rewarded-video and MREC objects wait; once it has shown, or the fast-banner
+/// timeout has passed, they are released and the banner moves on to the multi-unit banner.
+class BusinessBannerAd final : public PartialScreenAdEvents, public LoadHold<BusinessBannerAd, true> {
+public:
+    static constexpr std::string_view FastBannerTimeoutContext = "FastBannerTimeout";
+
+    BusinessBannerAd();
+
+    IAdPartialScreen* Current() const { return _current; }
+    UnitBannerAd* FastBanner() const { return _fastBanner; }
+    UnitBannerAd* DefaultBanner() const { return _defaultBanner; }
+    MultipleBannerAd* MultiBanner() const { return _multiBanner.get(); }
+
+    bool Enabled() const override { return _current->Enabled(); }
+    bool IsLoaded() const override { return _current->IsLoaded(); }
+    bool IsLoading() const override { return _current->IsLoading(); }
+    bool IsShowing() const override { return _current->IsShowing(); }
+    bool IsDestroyed() const override { return _current->IsDestroyed(); }
+    AdRecord Data() const override { return _current->Data(); }
+    AdRevenueRecord RevenueData() const override { return _current->RevenueData(); }
+    AdErrorRecord ErrorData() const override { return _current->ErrorData(); }
+
+    void Initialize() override;
+    void Load() override;
+    void Show(const std::string& adTag) override;
+    void Hide() override;
+    /// Destroys every inner banner. During the fast phase it ends the phase at once: the other formats are
+    /// released, and no banner loads or shows until the next Load.
+    void Destroy() override;
+    void Dispose();
+
+private:
+    friend LoadHold<BusinessBannerAd, true>;
+
+    void HoldLoads();
+    void ReleaseLoads();
+    void Register(IAdPartialScreen* banner);
+    void Unregister(IAdPartialScreen* banner);
+    void HoldOthers(bool hold);
+    void OnFastBannerTimeout();
+    void OnFastBannerShown(AdRecord record);
+    void EndFastPhase();
+    void OnMultiLoaded();
+    void OnDefaultLoaded();
+    std::string Which(IAdPartialScreen* banner) const;
+
+public:
+    /// Re-raise an inner banner's events as this object's.
+    void OnFailedToLoad() { _failedToLoad.Raise(); }
+    void OnLoaded() { _loaded.Raise(); }
+    void OnLoadedStatusChanged() { _loadedStatusChanged.Raise(); }
+    void OnShown(AdRecord record) { _shown.Raise(std::move(record)); }
+    void OnHidden() { _hidden.Raise(); }
+    void OnDestroyed() { _destroyed.Raise(); }
+    void OnClicked() { _clicked.Raise(); }
+    void OnAdDataObtained(AdRecord record) { _adDataObtained.Raise(std::move(record)); }
+    void OnRevenueDataObtained(AdRecord record, AdRevenueRecord revenue) {
+        _revenueDataObtained.Raise(std::move(record), std::move(revenue));
+    }
+    void OnErrorDataObtained(AdRecord record, AdErrorRecord error) {
+        _errorDataObtained.Raise(std::move(record), std::move(error));
+    }
+
+private:
+    std::string _adTag;
+    bool _blockLoad = false;
+    bool _loadRequested = false;
+    IAdPartialScreen* _current = nullptr;
+    IAdPartialScreen* _adObjectBeforeMultiBannerIsSetAsCurrent = nullptr;
+    UnitBannerAd* _fastBanner = nullptr;
+    std::unique_ptr<MultipleBannerAd> _multiBanner;
+    UnitBannerAd* _defaultBanner = nullptr;
+    bool _inFastPhase = false;
+    /// Destroyed since the last Load: nothing pending may bring a banner back.
+    bool _destroyedSinceLoad = false;
+};
+
+} // namespace TarnwickGames::MarloModule::Services::Applovin

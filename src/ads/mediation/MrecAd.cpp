@@ -1,0 +1,157 @@
+#include "ads/mediation/MrecAd.h"
+
+#include "core/managers/DateTimeUtility.h"
+
+namespace TarnwickGames::MarloModule::Services::Applovin {
+namespace {
+
+using Sdk::ViewFormat;
+
+std::string UnitId() {
+    return Support::Config().MrecID();
+}
+
+} // namespace
+
+MrecAd::MrecAd() : _extraParameters(Support::ToJson(Support::ExtraParameters())) {}
+
+void MrecAd::Queue(std::function<void()> work) {
+    Support::OnMainThread(_queue, *this, std::move(work));
+}
+
+void MrecAd::Initialize() {
+    auto* sdk = Support::MediationSdk();
+    if (!sdk) {
+        return;
+    }
+    _queue = Engine::MainThreadQueue::Current();
+    auto& callbacks = sdk->Callbacks(ViewFormat::Mrec);
+    callbacks.loaded.Subscribe(
+        {this, [this](std::string id, Sdk::AdInfo info) { Queue([this, id, info] { OnLoaded(id, info); }); }});
+    callbacks.loadFailed.Subscribe({this, [this](std::string id, Sdk::ErrorInfo error) {
+                                        Queue([this, id, error] { OnLoadFailed(id, error); });
+                                    }});
+    callbacks.clicked.Subscribe({this, [this](std::string id, Sdk::AdInfo) { Queue([this, id] { OnClicked(id); }); }});
+    callbacks.revenuePaid.Subscribe(
+        {this, [this](std::string id, Sdk::AdInfo info) { Queue([this, id, info] { OnRevenuePaid(id, info); }); }});
+    callbacks.expanded.Subscribe({this, [this](std::string id, Sdk::AdInfo) {
+                                      Queue([id] { Support::Logger().Debug("OnMrecAdExpanded: " + id); });
+                                  }});
+    callbacks.collapsed.Subscribe({this, [this](std::string id, Sdk::AdInfo) {
+                                       Queue([id] { Support::Logger().Debug("OnMrecAdCollapsed: " + id); });
+                                   }});
+}
+
+void MrecAd::Load() {
+    if (_blockLoad) {
+        _loadRequested = true;
+        return;
+    }
+    if (_isLoaded || _isLoading) {
+        return;
+    }
+    const std::string id = UnitId();
+    if (id.empty()) {
+        Support::Logger().Error("Mrec ID is invalid");
+        return;
+    }
+    _data = Support::StartRecord(id, "MREC");
+    _errorData = std::make_shared<AdErrorDTO>();
+    _revenueData = std::make_shared<AdRevenueDTO>();
+    if (auto* sdk = Support::MediationSdk()) {
+        sdk->CreateView(ViewFormat::Mrec, id, Sdk::AdViewPosition::Centered);
+        sdk->SetViewCustomData(ViewFormat::Mrec, id, _extraParameters);
+    }
+    _isLoaded = false;
+    _isLoading = true;
+    _isShowing = false;
+    _isDestroyed = false;
+    _loadedStatusChanged.Raise();
+}
+
+void MrecAd::Show(const std::string& adTag) {
+    auto* sdk = Support::MediationSdk();
+    if (sdk && !adTag.empty()) {
+        sdk->SetViewPlacement(ViewFormat::Mrec, UnitId(), adTag);
+    }
+    if (sdk) {
+        sdk->ShowView(ViewFormat::Mrec, UnitId());
+    }
+    _isShowing = true;
+    _shown.Raise(_data);
+}
+
+void MrecAd::Hide() {
+    if (auto* sdk = Support::MediationSdk()) {
+        sdk->HideView(ViewFormat::Mrec, UnitId());
+    }
+    _isShowing = false;
+    _hidden.Raise();
+}
+
+void MrecAd::Destroy() {
+    if (auto* sdk = Support::MediationSdk()) {
+        sdk->DestroyView(ViewFormat::Mrec, UnitId());
+    }
+    _isLoaded = false;
+    _isLoading = false;
+    _isShowing = false;
+    _isDestroyed = true;
+    _destroyed.Raise();
+}
+
+void MrecAd::ReleaseLoads() {
+    _blockLoad = false;
+    if (_loadRequested) {
+        _loadRequested = false;
+        Load();
+    }
+}
+
+void MrecAd::EnsureRecords() {
+    if (!_data) {
+        _data = Support::StartRecord(UnitId(), "MREC");
+    }
+    if (!_revenueData) {
+        _revenueData = std::make_shared<AdRevenueDTO>();
+    }
+}
+
+void MrecAd::OnLoaded(const std::string& adUnitId, const Sdk::AdInfo& info) {
+    Support::Logger().Debug("OnMrecAdLoaded: " + adUnitId);
+    Support::Logger().Debug(info.ToString());
+    _isLoaded = true;
+    _isLoading = false;
+    _loaded.Raise();
+    _loadedStatusChanged.Raise();
+    EnsureRecords();
+    Support::FillRecord(*_data, info);
+    _adDataObtained.Raise(_data);
+    _data->StartLoadingTime = Orrin::DateTimeUtility::UtcNow(); // the next refresh counts from here
+}
+
+void MrecAd::OnLoadFailed(const std::string& adUnitId, const Sdk::ErrorInfo& error) {
+    Support::Logger().Error("OnMrecAdLoadFailed: " + adUnitId);
+    Support::Logger().Error(error.ToString());
+    _isLoaded = false;
+    _isLoading = false;
+    _failedToLoad.Raise();
+    _errorData = Support::ErrorRecord(AdOpError::Load, error);
+    EnsureRecords();
+    _data->EndLoadingTime = Orrin::DateTimeUtility::UtcNow();
+    _errorDataObtained.Raise(_data, _errorData);
+}
+
+void MrecAd::OnClicked(const std::string& adUnitId) {
+    Support::Logger().Debug("OnMrecAdClicked: " + adUnitId);
+    _clicked.Raise();
+}
+
+void MrecAd::OnRevenuePaid(const std::string& adUnitId, const Sdk::AdInfo& info) {
+    Support::Logger().Debug("OnMrecAdRevenuePaid: " + adUnitId);
+    EnsureRecords();
+    _revenueData->SetRevenue(info.revenue);
+    _revenueDataObtained.Raise(_data, _revenueData);
+}
+
+} // namespace TarnwickGames::MarloModule::Services::Applovin

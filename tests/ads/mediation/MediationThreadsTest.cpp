@@ -1,0 +1,67 @@
+#include "ads/mediation/MediationFixture.h"
+
+namespace Tests {
+namespace {
+
+/// The SDKs answer on threads of their own; every event must still come on the main thread, in order.
+class MediationThreads : public MediationTest {
+protected:
+    MediationThreads() {
+        sdk->script.answerOnOtherThread = true;
+        bidding->script.answerOnOtherThread = true;
+    }
+
+    /// Runs until the condition holds: at each tenth of a second of the clock, the other threads get the time to
+    /// answer what they were asked.
+    bool Until(const std::function<bool()>& condition, double seconds = 20) {
+        for (double passed = 0; passed < seconds; passed += 0.1) {
+            for (int spin = 0; spin < 200 && !condition(); ++spin) {
+                runtime->Frame();
+                std::this_thread::yield();
+            }
+            if (condition()) {
+                return true;
+            }
+            Run(0.1);
+        }
+        return condition();
+    }
+};
+
+TEST_F(MediationThreads, FullScreenEventsArriveOnTheMainThreadInTheOrderTheSdkSentThem) {
+    Configure({{"_androidFastRewardedVideoAdUnitId", ""}}); // one unit, so that no other unit's load joins in
+    ASSERT_EQ(StartService(), InitializationResult::Initialized);
+    IAdFullScreen& rewarded = *Service().RewardedVideo();
+    EventTrail trail(rewarded);
+    rewarded.Load();
+    ASSERT_TRUE(Until([&] { return rewarded.IsLoaded() && trail.Count("AdDataObtained") > 0; }));
+    trail.Take();
+    rewarded.Show("claim");
+    ASSERT_TRUE(Until([&] { return sdk->Showing() && sdk->Showing()->countdown <= 0; }));
+    Until([] { return false; }, 0.5); // the reward's callback reaches the main thread
+    sdk->Close();
+    ASSERT_TRUE(Until([&] { return trail.Count("Closed(true)") + trail.Count("Closed(false)") > 0; }));
+    EXPECT_EQ(trail.Take(), (Strings{"Shown", "RevenueDataObtained", "Closed(true)"}));
+    EXPECT_FALSE(trail.offMainThread);
+}
+
+TEST_F(MediationThreads, BannersAndBidsFromOtherThreadsStayOnTheMainThread) {
+    Configure();
+    ASSERT_EQ(StartService(), InitializationResult::Initialized);
+    EventTrail banner(Banner());
+    EventTrail interstitial(*Service().Interstitial());
+    Banner().Load();
+    ASSERT_TRUE(Until([&] { return Banner().IsLoaded(); }));
+    Banner().Show("");
+    Service().Interstitial()->Load();
+    ASSERT_TRUE(Until([&] { return Service().Interstitial()->IsLoaded(); }));
+    Until([] { return false; }, 12); // refreshes and a poll of the ranked banner
+    Banner().Destroy();
+    Until([] { return false; }, 1);
+    EXPECT_GE(banner.Count("Loaded"), 1);
+    EXPECT_FALSE(banner.offMainThread);
+    EXPECT_FALSE(interstitial.offMainThread);
+}
+
+} // namespace
+} // namespace Tests
