@@ -44,18 +44,20 @@ void TrackPackages() {
     TarnwickGames::OsterlyModule::Osterly::SetTrackedPackages({
         {"Rimsby", &TarnwickGames::RimsbyModule::Rimsby::Instance()},
         {"Hollin", &TarnwickGames::HollinModule::Hollin::Instance()},
+        {"Quillet", &TarnwickGames::QuilletModule::Quillet::Instance()},
         {"DataUsageConsentManager", &consent, &consent},
         {"ConsentPlatformService", &TarnwickGames::DataUsageConsent::Services::ConsentPlatformService::Instance()},
+        {"Tessit", &TarnwickGames::TessitModule::Tessit::Instance()},
         {"Skarn", &Skarn::Skarn::Instance()},
         {"AdmostRemoteConfigService", &Skarn::Services::Admost::AdmostRemoteConfigService::Instance()},
         {"FirebaseRemoteConfigService", &Skarn::Services::Firebase::FirebaseRemoteConfigService::Instance()},
         {"PrivacyPolicy", &TarnwickGames::PrivacyPolicyPopup::PrivacyPolicy::Instance()},
+        {"Braxil", &TarnwickGames::BraxilModule::Braxil::Instance()},
         {"Vistrel", &Vistrel::Vistrel::Instance()},
         {"AdjustAnalyticsService", &Vistrel::Services::Adjust::AdjustAnalyticsService::Instance()},
         {"FirebaseAnalyticsService", &Vistrel::Services::Firebase::FirebaseAnalyticsService::Instance()},
         {"Vibrator", &TarnwickGames::VibrationModule::Vibrator::Instance()},
         {"Marlo", &TarnwickGames::MarloModule::Marlo::Instance()},
-        {"Braxil", &TarnwickGames::BraxilModule::Braxil::Instance()},
     });
 }
 
