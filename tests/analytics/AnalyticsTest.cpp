@@ -176,6 +176,80 @@ TEST_F(AnalyticsTest, StartUpTelemetryReportsPackagesAndProcessesOnceTheSuiteIsU
     EXPECT_NE(events[1].find(R"("ProcessInitResult":"Initialized","ProcessName":"Shaders"})"), std::string::npos);
 }
 
+TEST_F(AnalyticsTest, StartUpTelemetryReportsEachEndOfAPackagesStartAndAPackageDecidedBeforeItsOwnStartAtOnce) {
+    SetOnline(false);
+    Boot(true);
+    suite->SetAnalyticsCollectionEnabled(true);
+    SetAsset("Config/OsterlyConfig.json", R"({"CustomStartupTracking": true})");
+    PrivacyPolicyPopup::PrivacyPolicy::Instance().Initialize();
+    ASSERT_EQ(StateOf(PrivacyPolicyPopup::PrivacyPolicy::Instance()), InitializationResult::FailedToInitialize);
+    OsterlyModule::Osterly::SetTrackedPackages(
+        {{"PrivacyPolicy", &PrivacyPolicyPopup::PrivacyPolicy::Instance()}, {"Vistrel", &Vistrel::Instance()}});
+    OsterlyModule::Osterly::Instance().Initialize();
+    EXPECT_EQ(log->Count("Package PrivacyPolicy initialization completed."), 1) << "decided already: finished at once";
+    StartModules();
+    SetOnline(true);
+    Run(3);
+    ASSERT_EQ(StateOf(Vistrel::Instance()), InitializationResult::Initialized);
+    Strings results;
+    for (const std::string& event : Recorded("app-analytics")) {
+        if (event.starts_with("TWSDK_PackageInitialization ")) {
+            const auto parameters = nlohmann::json::parse(event.substr(event.find('{')));
+            results.push_back(parameters["PackageName"].get<std::string>() + " " +
+                              parameters["PackageInitResult"].get<std::string>());
+        }
+    }
+    EXPECT_EQ(results,
+              (Strings{"PrivacyPolicy FailedToInitialize", "Vistrel FailedToInitialize", "Vistrel Initialized"}))
+        << "held until the bridge is up, and one event for each end of a start";
+}
+
+struct TelemetrySends {
+    std::string_view name;
+    bool bridgeFails;
+    std::size_t events;
+};
+
+class TelemetryBridge : public AnalyticsTest, public testing::WithParamInterface<TelemetrySends> {};
+
+TEST_P(TelemetryBridge, SendsEachStopOfAProcessAndOfTheStartUpOnlyOnceTheBridgeIsUp) {
+    Script(SdkScript{.fail = GetParam().bridgeFails});
+    Boot(true);
+    suite->SetAnalyticsCollectionEnabled(true);
+    SetAsset("Config/OsterlyConfig.json", R"({"CustomStartupTracking": true})");
+    OsterlyModule::Osterly::SetTrackedPackages({});
+    OsterlyModule::Osterly::Instance().Initialize();
+    StartModules();
+    OsterlyModule::Osterly::StartTrackingCustomProcess("Shaders");
+    Run(1);
+    OsterlyModule::Osterly::StopTrackingCustomProcess("Shaders", "Initialized", std::nullopt, -1);
+    Run(1);
+    OsterlyModule::Osterly::StopTrackingCustomProcess("Shaders", "FailedToInitialize", "Timeout", 0.5);
+    EXPECT_EQ(log->Count("Stopping tracking startup"), 0) << "the start-up is ended by the game alone";
+    OsterlyModule::Osterly::StopTrackingStartup();
+    EXPECT_EQ(log->Count("Ending tracking custom process Shaders. It took"), 2);
+    EXPECT_EQ(log->Count("Stopping tracking startup. It took"), 1);
+    const Strings events = Recorded("app-analytics");
+    ASSERT_EQ(events.size(), GetParam().events);
+    if (events.empty()) {
+        return;
+    }
+    const auto first = nlohmann::json::parse(events[0].substr(events[0].find('{')));
+    const auto second = nlohmann::json::parse(events[1].substr(events[1].find('{')));
+    EXPECT_FALSE(first.contains("ProcessInitFailureReason"));
+    EXPECT_FALSE(first.contains("UserResponseDuration"));
+    EXPECT_EQ(second["ProcessInitFailureReason"], "Timeout");
+    EXPECT_EQ(second["UserResponseDuration"], 0.5);
+    EXPECT_GT(std::stod(second["ProcessInitDuration"].get<std::string>()),
+              std::stod(first["ProcessInitDuration"].get<std::string>()) + 0.5)
+        << "the first start time stays";
+    EXPECT_EQ(events[2].rfind("TWSDK_Startup {\"StartupDuration\":", 0), 0U) << events[2];
+}
+
+INSTANTIATE_TEST_SUITE_P(Telemetry, TelemetryBridge,
+                         testing::Values(TelemetrySends{"BridgeUp", false, 3}, TelemetrySends{"BridgeFails", true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AnalyticsTest, NamesFollowTheTagsAndTheShippedEventsTableHasNoError) {
     Start();
     using namespace VistrelModule::VistrelUtility;
