@@ -5,6 +5,8 @@
 #include "game/flow/PlayerDataManager.h"
 #include "game/flow/ServiceManagers.h"
 
+#include <filesystem>
+
 namespace Tests {
 namespace {
 
@@ -19,6 +21,23 @@ TEST_F(AnalyticsTest, WithConsentRefusedTheAppAnalyticsStandInRecordsNothing) {
     EXPECT_EQ(Recorded("app-analytics"), Strings{});
     EXPECT_FALSE(suite->CollectionEnabled());
     EXPECT_EQ(Recorded("attribution"), Strings{}) << "no measurement consent either";
+}
+
+TEST_F(AnalyticsTest, TheAppAnalyticsStandInHoldsEarlyEventsUntilItIsToldWhetherToCollect) {
+    for (const bool collect : {true, false}) {
+        Script();
+        suite->LogEvent("early", {{"n", std::int64_t{1}}});
+        suite->LogEvent("second", {});
+        EXPECT_EQ(suite->log.Lines(), Strings{}) << "nothing is written before the answer";
+        suite->SetAnalyticsCollectionEnabled(collect);
+        suite->LogEvent("late", {});
+        suite->SetAnalyticsCollectionEnabled(true);
+        suite->LogEvent("again", {});
+        const Strings expected = collect ? Strings{"early {\"n\":1}", "second {}", "late {}", "again {}"}
+                                         : Strings{"again {}"}; // the refused ones are gone for good
+        EXPECT_EQ(Recorded("app-analytics"), expected) << "collect: " << collect;
+        std::filesystem::remove(dataFolder.Path() + "/analytics.jsonl");
+    }
 }
 
 TEST_F(AnalyticsTest, LevelEventsReachBothServicesWithTheirNamesAndExtras) {

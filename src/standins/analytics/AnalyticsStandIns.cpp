@@ -26,7 +26,19 @@ void AppSuiteStandIn::CheckAndFixDependencies(std::function<void(Sdk::Dependency
 }
 
 void AppSuiteStandIn::SetAnalyticsCollectionEnabled(bool enabled) {
+    const std::lock_guard lock(_mutex);
+    if (!_collection && enabled) {
+        for (const auto& [name, parameters] : _waiting) {
+            log.Write("app-analytics", name, parameters);
+        }
+    }
+    _waiting.clear();
     _collection = enabled;
+}
+
+bool AppSuiteStandIn::CollectionEnabled() const {
+    const std::lock_guard lock(_mutex);
+    return _collection.value_or(false);
 }
 
 void AppSuiteStandIn::SetConsent(std::map<Sdk::ConsentType, bool> granted) {
@@ -63,7 +75,10 @@ void AppSuiteStandIn::LogEvent(std::string name, std::vector<Sdk::EventParameter
     if (throwOnLog) {
         throw std::runtime_error("the analytics part is not ready");
     }
-    if (_collection) {
+    const std::lock_guard lock(_mutex);
+    if (!_collection) {
+        _waiting.emplace_back(std::move(name), ParametersJson(parameters));
+    } else if (*_collection) {
         log.Write("app-analytics", name, ParametersJson(parameters));
     }
 }

@@ -7,10 +7,14 @@
 #include "standins/analytics/StandInScript.h"
 
 #include <atomic>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace StandIns {
 
-/// The app-analytics suite, sending nothing anywhere: events go to the event log while collection is on, and the
+/// The app-analytics suite, sending nothing anywhere: events go to the event log while collection is on; those logged
+/// before collection was first switched either way wait for that answer, and are written or dropped by it. The
 /// remote config answers from remote-settings.json once fetched and activated, or else from its defaults.
 class AppSuiteStandIn final : public Sdk::IAppSuite {
 public:
@@ -36,7 +40,7 @@ public:
     double GetDouble(const std::string& key) override;
     std::string GetString(const std::string& key) override;
 
-    bool CollectionEnabled() const { return _collection; }
+    bool CollectionEnabled() const;
     std::map<Sdk::ConsentType, bool> Consent() const;
     std::string UserId() const;
     std::map<std::string, std::string> UserProperties() const;
@@ -52,7 +56,10 @@ private:
     std::optional<Sdk::RemoteDefault> Default(const std::string& key) const;
 
     mutable std::mutex _mutex;
-    std::atomic<bool> _collection = false;
+    /// Unset until the first answer on collection.
+    std::optional<bool> _collection;
+    /// Events, as their JSON parameters, logged before that answer.
+    std::vector<std::pair<std::string, std::string>> _waiting;
     std::map<Sdk::ConsentType, bool> _consent;
     std::string _userId;
     std::map<std::string, std::string> _userProperties;
