@@ -58,6 +58,8 @@ void TrackPackages() {
         {"FirebaseAnalyticsService", &Vistrel::Services::Firebase::FirebaseAnalyticsService::Instance()},
         {"Vibrator", &TarnwickGames::VibrationModule::Vibrator::Instance()},
         {"Marlo", &TarnwickGames::MarloModule::Marlo::Instance()},
+        {"ApplovinMediationService",
+         &TarnwickGames::MarloModule::Services::Applovin::ApplovinMediationService::Instance()},
     });
 }
 
