@@ -4,7 +4,10 @@
 namespace Tests {
 namespace {
 
-TEST_F(AnalyticsTest, SdksAnsweringFromOtherThreadsAreHeardOnTheMainThread) {
+// Named so that it also runs under the thread sanitizer.
+struct AnalyticsThreads : AnalyticsTest {};
+
+TEST_F(AnalyticsThreads, SdksAnsweringFromOtherThreadsAreHeardOnTheMainThread) {
     SetAsset("Config/GameConfig.json", R"({"totalBulletCount": 80})");
     SetRemote(R"({"totalBulletCount": 120})");
     const SdkScript otherThread{.answering = Answering::OtherThread};
