@@ -157,6 +157,46 @@ INSTANTIATE_TEST_SUITE_P(EachSdk, Misbehaving,
                                                       InitializationResult::FailedToInitialize}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct BridgeConsent {
+    std::string_view name;
+    std::optional<bool> granted; // unset: the platform answers nothing for any template
+    std::optional<std::string> mediationConsent;
+    std::optional<bool> trackingAtStart;
+};
+
+class Bridges : public AnalyticsTest, public testing::WithParamInterface<BridgeConsent> {};
+
+TEST_P(Bridges, PassTheConsentOnAndOnlyTheCrashReporterAndTheSocialSdkFollowItsChanges) {
+    const BridgeConsent& row = GetParam();
+    Boot(row.granted.value_or(false));
+    if (!row.granted) {
+        GrantingService::Instance().map.reset();
+    }
+    StartModules();
+    ASSERT_EQ(StateOf(AdmostBridge::TWAdmostBridge::Instance()), InitializationResult::Initialized);
+    const auto started = mediationSdk->StartedWith();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(started->userConsent, row.mediationConsent);
+    EXPECT_EQ(started->subjectToGdpr, "0") << "the region is safe";
+    EXPECT_EQ(started->subjectToCcpa, "0");
+    EXPECT_EQ(suite->CrashCollection(), row.granted.value_or(false));
+    EXPECT_EQ(social->Tracking(), row.trackingAtStart);
+
+    const bool changed = !row.granted.value_or(false);
+    GrantingService::Instance().Grant(changed);
+    GrantingService::Instance().updated.Raise();
+    Frames(2);
+    EXPECT_EQ(suite->CrashCollection(), changed);
+    EXPECT_EQ(social->Tracking(), changed);
+    EXPECT_EQ(mediationSdk->StartedWith()->userConsent, row.mediationConsent) << "read once, at its start";
+}
+
+INSTANTIATE_TEST_SUITE_P(Consent, Bridges,
+                         testing::Values(BridgeConsent{"Granted", true, "1", true},
+                                         BridgeConsent{"Refused", false, "0", false},
+                                         BridgeConsent{"Unknown", std::nullopt, std::nullopt, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AnalyticsTest, StartedOfflineTheModulesStartLateWhenTheConnectionReturns) {
     SetOnline(false);
     Boot(true);

@@ -83,7 +83,15 @@ void AppSuiteStandIn::LogEvent(std::string name, std::vector<Sdk::EventParameter
     }
 }
 
-void AppSuiteStandIn::SetCrashCollectionEnabled(bool) {}
+void AppSuiteStandIn::SetCrashCollectionEnabled(bool enabled) {
+    const std::lock_guard lock(_mutex);
+    _crashCollection = enabled;
+}
+
+std::optional<bool> AppSuiteStandIn::CrashCollection() const {
+    const std::lock_guard lock(_mutex);
+    return _crashCollection;
+}
 
 void AppSuiteStandIn::SetCrashUserId(std::string) {}
 

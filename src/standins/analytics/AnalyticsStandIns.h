@@ -41,6 +41,8 @@ public:
     std::string GetString(const std::string& key) override;
 
     bool CollectionEnabled() const;
+    /// Unset until the crash reporter was told.
+    std::optional<bool> CrashCollection() const;
     std::map<Sdk::ConsentType, bool> Consent() const;
     std::string UserId() const;
     std::map<std::string, std::string> UserProperties() const;
@@ -60,6 +62,7 @@ private:
     std::optional<bool> _collection;
     /// Events, as their JSON parameters, logged before that answer.
     std::vector<std::pair<std::string, std::string>> _waiting;
+    std::optional<bool> _crashCollection;
     std::map<Sdk::ConsentType, bool> _consent;
     std::string _userId;
     std::map<std::string, std::string> _userProperties;
