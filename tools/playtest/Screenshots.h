@@ -1,0 +1,42 @@
+#pragma once
+
+#include "tools/playtest/driver/Session.h"
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace Host {
+class Renderer;
+class Window;
+} // namespace Host
+
+namespace Playtest {
+
+/// Draws the frame with the desktop's renderer on a window that no display shows, and writes a PNG of every screen
+/// and stage once it has settled, one file per screen and level.
+class Screenshots {
+public:
+    /// Throws when no offscreen window can be made.
+    Screenshots(std::string folder, Engine::Vec2 size);
+    ~Screenshots();
+
+    /// For after every frame.
+    void AfterFrame(const Session& session);
+    int Written() const { return _written; }
+
+private:
+    void Write(const std::string& name);
+
+    std::string _folder;
+    glm::ivec2 _size;
+    std::unique_ptr<Host::Window> _window;
+    std::unique_ptr<Host::Renderer> _renderer;
+    std::set<std::string> _taken;
+    std::string _seen;
+    int _steadyFrames = 0;
+    int _frame = 0;
+    int _written = 0;
+};
+
+} // namespace Playtest

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "tools/playtest/driver/Session.h"
+
+namespace Playtest {
+
+/// Touches the game at random: taps, drags and long presses anywhere, with pauses, resumes and, unless the session
+/// is offline, losses and returns of the connection. Chance comes from the session's seed.
+class Monkey {
+public:
+    explicit Monkey(Session& session) : _session(session) {}
+
+    /// Runs that many frames.
+    void Run(int frames);
+
+private:
+    void Tap();
+    void Drag();
+    void Pause();
+    void ToggleConnection();
+    Engine::Vec2 AnyPoint();
+
+    Session& _session;
+};
+
+} // namespace Playtest

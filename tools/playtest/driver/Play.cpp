@@ -1,0 +1,272 @@
+#include "tools/playtest/driver/Play.h"
+
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scenes.h"
+#include "game/combat/GunBehaviour.h"
+#include "game/combat/PlayerBehaviour.h"
+#include "game/flow/LevelBehaviour.h"
+#include "game/flow/LevelManager.h"
+
+#include <algorithm>
+#include <array>
+#include <fmt/core.h>
+
+namespace Playtest {
+namespace {
+
+using namespace Engine;
+using Game::GameState;
+using Game::Behaviours::PlayerBehaviour;
+
+/// The buttons that move the game on, the most wanted first. Anything else (the shop, the settings, the pause
+/// menu) is left alone.
+constexpr std::array GoingOn{
+    "OkButton",    "NextLevelButton", "LateClose",      "LargeClose", "ContinueButton", "ClaimButton",
+    "ReplayButton", "LoseItButton",   "StartLevelButton", "CloseButton", "BackButton",   "MapButton",
+};
+
+PlayerBehaviour* LevelPlayer() {
+    const auto* level = Game::Managers::LevelManager::CurrentLevel();
+    return level ? level->ActivePlayerBehaviour() : nullptr;
+}
+
+GameState PlayerState() {
+    const PlayerBehaviour* player = LevelPlayer();
+    return player ? player->State.Value() : GameState::None;
+}
+
+/// Where the scope's dot is on the screen.
+Vec2 AimPoint() {
+    for (const auto* scope : Scenes::FindComponents<Game::Behaviours::ScopeBehaviour>()) {
+        if (scope->IsActive()) {
+            return scope->GetPosition();
+        }
+    }
+    return Screen::Instance().size * 0.5f;
+}
+
+/// Finger pixels for one pixel of the view to move: a drag turns the view by the square of the look speed over the
+/// screen's height in degrees a pixel, and a pixel of the view spans the field of view over that height.
+float DragForViewPixel() {
+    const Camera* camera = Camera::Main();
+    constexpr float LookSpeedSquared = 64;
+    return (camera ? camera->FieldOfView() : 60) / LookSpeedSquared;
+}
+
+} // namespace
+
+bool Player::PlayLevels(int levels) {
+    const int goal = _session.LevelsWon() + levels;
+    return PlayUntil([&] { return _session.LevelsWon() >= goal; }) && ReachMap();
+}
+
+bool Player::PlayLevelEnds(int count) {
+    const std::size_t goal = _session.LevelEnds().size() + static_cast<std::size_t>(count);
+    const int popups = _session.LevelsWon() + _session.LevelsLost() + count;
+    return PlayUntil([&] {
+        return _session.LevelEnds().size() >= goal && _session.LevelsWon() + _session.LevelsLost() >= popups;
+    }) && ReachMap();
+}
+
+bool Player::ReachMap() {
+    const Style played = style;
+    style = Style::Hold;
+    const bool reached = PlayUntil([] { return FindTappable("StartLevelButton").has_value(); });
+    style = played;
+    return reached;
+}
+
+bool Player::PlayUntil(const std::function<bool()>& done) {
+    _lastChange = _session.Now();
+    while (!done()) {
+        if (Stuck()) {
+            return false;
+        }
+        Step();
+    }
+    return true;
+}
+
+bool Player::Stuck() {
+    const auto* level = Game::Managers::LevelManager::CurrentLevel();
+    const std::string key =
+        fmt::format("{} {} {} {} {} {} {}", ScreenName(), _session.Level(), _session.Coins(),
+                    _session.LevelEnds().size(), static_cast<int>(PlayerState()), _shots,
+                    level ? level->ActiveEnemyCount.Value() : -1);
+    if (key != _lastKey) {
+        _lastKey = key;
+        _lastChange = _session.Now();
+        return false;
+    }
+    if (_session.Now() - _lastChange < StuckAfter) {
+        return false;
+    }
+    std::string buttons;
+    for (const Tappable& tappable : Tappables()) {
+        buttons += " " + tappable.path;
+    }
+    _problem = fmt::format("nothing changed for {:.0f} s on {}; buttons:{}", StuckAfter, ScreenName(),
+                           buttons.empty() ? " none" : buttons);
+    return true;
+}
+
+void Player::Step() {
+    if (!_session.GameIsUp() || !InCombat()) {
+        if (!TapNextButton()) {
+            _session.Frame();
+        }
+        return;
+    }
+    bool fired = false;
+    switch (style) {
+    case Style::Win:
+        for (const Target& target : Targets()) {
+            if (target.head && (fired = ShootAt(target))) {
+                break;
+            }
+        }
+        if (!fired) { // no head in sight: any part will do
+            for (const Target& target : Targets()) {
+                if ((fired = ShootAt(target))) {
+                    break;
+                }
+            }
+        }
+        break;
+    case Style::Miss:
+        fired = ShootAway();
+        break;
+    case Style::ShootTeammate:
+        for (const Target& target : Targets(true)) {
+            if ((fired = ShootAt(target))) {
+                break;
+            }
+        }
+        break;
+    case Style::Hold:
+        break;
+    }
+    if (fired) {
+        _session.Run(0.3); // the bullet flies, and the enemy falls or not
+    } else {
+        _session.Frame();
+    }
+}
+
+bool Player::InCombat() const {
+    const GameState state = PlayerState();
+    if (state != GameState::FreeLook && state != GameState::Shooting) {
+        return false;
+    }
+    // A popup over the level (the pause menu, a bonus) takes the touches from the stick.
+    return ReachesStick(_session.Options().screen * Vec2(0.5f, 0.45f));
+}
+
+bool Player::TapNextButton() {
+    const std::vector<Tappable> tappables = Tappables();
+    for (const char* wanted : GoingOn) {
+        const auto found =
+            std::ranges::find_if(tappables, [&](const Tappable& tappable) { return tappable.name == wanted; });
+        if (found != tappables.end()) {
+            // Not always the exact centre, so that seeds differ.
+            const Vec2 jitter(_session.Chance().Range(-4.0f, 4.0f), _session.Chance().Range(-4.0f, 4.0f));
+            _session.Tap(found->point + jitter);
+            _session.Run(0.25);
+            return true;
+        }
+    }
+    return false;
+}
+
+Vec2 Player::KeepOnStick(Vec2 point) const {
+    const float margin = StickEdgeBand() + 8;
+    const Vec2 size = _session.Options().screen;
+    // The top bar and the buttons along the edges lie outside the stick's reach: keep to the middle band.
+    return glm::clamp(point, Vec2(margin, size.y * 0.2f), Vec2(size.x - margin, size.y * 0.75f));
+}
+
+bool Player::OpenScope(Vec2 offset) {
+    const Vec2 middle = _session.Options().screen * Vec2(0.5f, 0.45f);
+    Vec2 press = KeepOnStick(middle - offset * DragForViewPixel());
+    if (!ReachesStick(press)) {
+        press = middle;
+    }
+    if (!ReachesStick(press)) {
+        return false;
+    }
+    _session.Press(press);
+    if (!_session.RunUntil([] { return PlayerState() == GameState::Shooting; }, 3)) {
+        _session.Release();
+        _session.Frame();
+        return false;
+    }
+    return true;
+}
+
+bool Player::ShootAt(const Target& target) {
+    const auto seen = OnScreen(target.point);
+    if (!seen) {
+        return false;
+    }
+    if (PlayerState() != GameState::Shooting && !OpenScope(*seen - AimPoint())) {
+        return false;
+    }
+    if (!_session.FingerDown()) { // still in the scope from the last shot: press again to stay
+        _session.Press(KeepOnStick(_session.Options().screen * Vec2(0.5f, 0.45f)));
+        _session.Frame();
+    }
+    // A few pixels off the part's centre, by the driver's own chance.
+    const Vec2 spread(_session.Chance().Range(-2.0f, 2.0f), _session.Chance().Range(-2.0f, 2.0f));
+    bool onTarget = false;
+    for (const double giveUp = _session.Now() + 4; _session.Now() < giveUp && PlayerState() == GameState::Shooting;) {
+        const auto where = WhereIs(target);
+        const auto point = where ? OnScreen(*where) : std::nullopt;
+        if (!point) {
+            break;
+        }
+        const Vec2 aim = AimPoint();
+        const Vec2 offset = *point + spread - aim;
+        if (glm::length(offset) < 3 && RayMeets(aim, target)) {
+            onTarget = true;
+            break;
+        }
+        Vec2 drag = offset * DragForViewPixel() * 0.6f;
+        const float most = 24;
+        if (glm::length(drag) > most) {
+            drag *= most / glm::length(drag);
+        }
+        const Vec2 next = KeepOnStick(_session.Finger() + drag);
+        if (glm::length(next - _session.Finger()) < 0.01f && glm::length(drag) > 0.5f) {
+            break; // the finger is at the edge of the stick
+        }
+        _session.MoveTo(next);
+        _session.Frame();
+    }
+    // A release in the scope fires, on the target or not.
+    (void)onTarget;
+    _session.Release();
+    _session.Frame();
+    ++_shots;
+    return true;
+}
+
+bool Player::ShootAway() {
+    if (PlayerState() != GameState::Shooting && !OpenScope(Vec2(0, -2000))) {
+        return false;
+    }
+    if (!_session.FingerDown()) {
+        _session.Press(KeepOnStick(_session.Options().screen * Vec2(0.5f, 0.3f)));
+        _session.Frame();
+    }
+    for (int frame = 0; frame < 20; ++frame) { // look up, over everyone's heads
+        _session.MoveTo(KeepOnStick(_session.Finger() + Vec2(0, 20)));
+        _session.Frame();
+    }
+    _session.Release();
+    _session.Frame();
+    ++_shots;
+    return true;
+}
+
+} // namespace Playtest

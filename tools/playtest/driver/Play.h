@@ -1,0 +1,62 @@
+#pragma once
+
+#include "tools/playtest/driver/Look.h"
+#include "tools/playtest/driver/Session.h"
+
+#include <string>
+
+namespace Playtest {
+
+/// How the player plays a level.
+enum class Style {
+    Win,           ///< Aims at the enemies' heads and fires.
+    Miss,          ///< Fires every shot at the sky.
+    ShootTeammate, ///< Aims at a teammate.
+    Hold,          ///< Never fires.
+};
+
+/// Plays the game by touches only: passes every popup with the button that goes on, starts the levels from the map
+/// and, in a level, holds the stick to open the scope, drags to bring the dot onto a target and lets go to fire.
+class Player {
+public:
+    /// The game clock's seconds without any change of screen, level, stage or count after which the game is stuck.
+    static constexpr double StuckAfter = 150;
+
+    explicit Player(Session& session) : _session(session) {}
+
+    /// Plays until `levels` more levels are won, then back to the map. False when the game got stuck.
+    bool PlayLevels(int levels);
+    /// Plays until `count` more levels have ended, won or lost, and the popup of the last one has closed.
+    bool PlayLevelEnds(int count);
+    /// Passes popups until the map's start button shows. False when stuck.
+    bool ReachMap();
+    /// Does one thing: a tap, a shot, or a frame of waiting.
+    void Step();
+
+    /// What was on the screen when the game got stuck.
+    const std::string& Problem() const { return _problem; }
+    int ShotsFired() const { return _shots; }
+
+    Style style = Style::Win;
+
+private:
+    bool PlayUntil(const std::function<bool()>& done);
+    bool Stuck();
+    bool TapNextButton();
+    bool InCombat() const;
+    /// Aims at the target through the scope and fires. False when no shot was fired.
+    bool ShootAt(const Target& target);
+    /// Fires one shot at the sky.
+    bool ShootAway();
+    /// Presses the stick, from a point that leaves room for the drag that the offset needs.
+    bool OpenScope(Engine::Vec2 offset);
+    Engine::Vec2 KeepOnStick(Engine::Vec2 point) const;
+
+    Session& _session;
+    std::string _problem;
+    std::string _lastKey;
+    double _lastChange = 0;
+    int _shots = 0;
+};
+
+} // namespace Playtest

@@ -1,0 +1,74 @@
+#include "tools/playtest/Screenshots.h"
+#include "tools/playtest/driver/Monkey.h"
+#include "tools/playtest/driver/Play.h"
+#include "tools/playtest/driver/Report.h"
+#include "tools/playtest/driver/Session.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/core.h>
+
+#include <optional>
+
+// Plays the real game headless, on the virtual clock, by touches alone, and ends with one line of JSON.
+int main(int argc, char** argv) {
+    using namespace Playtest;
+    SessionOptions options;
+    std::string screenshots;
+    int levels = 1;
+    int frames = 1000;
+
+    CLI::App app{"Plays the game by touches, headless, and reports how it went as one line of JSON."};
+    app.require_subcommand(1);
+    const auto common = [&](CLI::App* command) {
+        command->add_option("--seed", options.seed, "Seed of the game's chance and of the player's");
+        command->add_option("--data-dir", options.dataDir, "Keep the player's data in DIR (default: a temporary one)")
+            ->type_name("DIR");
+        command->add_flag("--offline", options.offline, "Play without the network");
+        command->add_option("--screenshots", screenshots, "Write a PNG of each screen and stage reached into DIR")
+            ->type_name("DIR");
+    };
+    CLI::App* play = app.add_subcommand("play", "Play until that many more levels are won, then quit");
+    play->add_option("--levels", levels, "Levels to win")->check(CLI::NonNegativeNumber);
+    common(play);
+    CLI::App* monkey = app.add_subcommand("monkey", "Tap and drag at random, with pauses and connection changes");
+    monkey->add_option("--frames", frames, "Frames to run")->check(CLI::PositiveNumber);
+    common(monkey);
+    CLI11_PARSE(app, argc, argv);
+
+    Session session(options);
+    std::optional<Screenshots> shots;
+    if (!screenshots.empty()) {
+        try {
+            shots.emplace(screenshots, options.screen);
+        } catch (const std::exception& error) {
+            fmt::print(stderr, "playtest: {}\n", error.what());
+            return 2;
+        }
+        session.afterFrame = [&] { shots->AfterFrame(session); };
+    }
+
+    bool stuck = false;
+    std::string problem;
+    session.Start();
+    if (play->parsed()) {
+        Player player(session);
+        stuck = !player.PlayLevels(levels);
+        problem = player.Problem();
+    } else {
+        Monkey(session).Run(frames);
+    }
+    session.Quit();
+
+    for (const std::string& line : session.Log().RecentErrors()) {
+        fmt::print("{}\n", line);
+    }
+    if (stuck) {
+        fmt::print("stuck: {}\n", problem);
+    }
+    const int escapes = session.EscapedExceptions();
+    if (escapes > 0) {
+        fmt::print("{} exceptions left hooks or routines\n", escapes);
+    }
+    fmt::print("{}\n", Summary(session));
+    return stuck || escapes > 0 ? 1 : 0;
+}
