@@ -6,9 +6,10 @@
 #include "host/Window.h"
 #include "tools/playtest/driver/Look.h"
 
+#include <fmt/core.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <fmt/core.h>
 #include <stdexcept>
 
 namespace Playtest {

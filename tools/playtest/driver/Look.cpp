@@ -16,8 +16,9 @@
 #include "game/flow/LevelBehaviour.h"
 #include "game/flow/LevelManager.h"
 
-#include <algorithm>
 #include <fmt/core.h>
+
+#include <algorithm>
 
 namespace Playtest {
 namespace {
@@ -108,7 +109,10 @@ std::optional<Tappable> FindTappable(std::string_view name) {
 }
 
 std::string ScreenName() {
-    std::vector<std::string> parts{Scenes::Active().Name()};
+    std::vector<std::string> parts;
+    if (Scenes::Active().BuildIndex() == 0) {
+        parts.push_back(Scenes::Active().Name()); // the splash scene, before the game's
+    }
     for (Canvas* canvas : Scenes::FindComponents<Canvas>()) {
         for (SceneObject* child : canvas->Owner().Children()) {
             if (!child->ActiveInHierarchy() || !child->GetComponent<RectTransform>()) {

@@ -7,10 +7,12 @@
 #include "game/combat/PlayerBehaviour.h"
 #include "game/flow/LevelBehaviour.h"
 #include "game/flow/LevelManager.h"
+#include "standins/purchasing/StorePurchasingStandIn.h"
+
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <array>
-#include <fmt/core.h>
 
 namespace Playtest {
 namespace {
@@ -21,10 +23,15 @@ using Game::Behaviours::PlayerBehaviour;
 
 /// The buttons that move the game on, the most wanted first. Anything else (the shop, the settings, the pause
 /// menu) is left alone.
-constexpr std::array GoingOn{
-    "OkButton",    "NextLevelButton", "LateClose",      "LargeClose", "ContinueButton", "ClaimButton",
-    "ReplayButton", "LoseItButton",   "StartLevelButton", "CloseButton", "BackButton",   "MapButton",
+constexpr std::array<std::string_view, 17> GoingOn{
+    "OkButton",         "Accept all",     "Not now",     "NextLevelButton", "LateClose",
+    "LargeClose",       "ContinueButton", "ClaimButton", "ReplayButton",    "LoseItButton",
+    "StartLevelButton", "CloseButton",    "BackButton",  "MapButton",       StandIns::PurchaseSheet::CancelLabel,
+    "Cancel",           "Close",
 };
+
+/// A player reads a screen before touching it: its name must stay this long before a button is tapped.
+constexpr double ReadingTime = 0.8;
 
 PlayerBehaviour* LevelPlayer() {
     const auto* level = Game::Managers::LevelManager::CurrentLevel();
@@ -65,8 +72,9 @@ bool Player::PlayLevelEnds(int count) {
     const std::size_t goal = _session.LevelEnds().size() + static_cast<std::size_t>(count);
     const int popups = _session.LevelsWon() + _session.LevelsLost() + count;
     return PlayUntil([&] {
-        return _session.LevelEnds().size() >= goal && _session.LevelsWon() + _session.LevelsLost() >= popups;
-    }) && ReachMap();
+               return _session.LevelEnds().size() >= goal && _session.LevelsWon() + _session.LevelsLost() >= popups;
+           }) &&
+           ReachMap();
 }
 
 bool Player::ReachMap() {
@@ -90,10 +98,9 @@ bool Player::PlayUntil(const std::function<bool()>& done) {
 
 bool Player::Stuck() {
     const auto* level = Game::Managers::LevelManager::CurrentLevel();
-    const std::string key =
-        fmt::format("{} {} {} {} {} {} {}", ScreenName(), _session.Level(), _session.Coins(),
-                    _session.LevelEnds().size(), static_cast<int>(PlayerState()), _shots,
-                    level ? level->ActiveEnemyCount.Value() : -1);
+    const std::string key = fmt::format("{} {} {} {} {} {} {}", ScreenName(), _session.Level(), _session.Coins(),
+                                        _session.LevelEnds().size(), static_cast<int>(PlayerState()), _shots,
+                                        level ? level->ActiveEnemyCount.Value() : -1);
     if (key != _lastKey) {
         _lastKey = key;
         _lastChange = _session.Now();
@@ -144,6 +151,9 @@ void Player::Step() {
             }
         }
         break;
+    case Style::Provoke:
+        fired = _shots == 0 && ShootAway();
+        break;
     case Style::Hold:
         break;
     }
@@ -164,8 +174,16 @@ bool Player::InCombat() const {
 }
 
 bool Player::TapNextButton() {
+    const std::string screen = ScreenName();
+    if (screen != _readScreen) {
+        _readScreen = screen;
+        _readSince = _session.Now();
+    }
+    if (_session.Now() - _readSince < ReadingTime) {
+        return false;
+    }
     const std::vector<Tappable> tappables = Tappables();
-    for (const char* wanted : GoingOn) {
+    for (const std::string_view wanted : GoingOn) {
         const auto found =
             std::ranges::find_if(tappables, [&](const Tappable& tappable) { return tappable.name == wanted; });
         if (found != tappables.end()) {
@@ -173,6 +191,7 @@ bool Player::TapNextButton() {
             const Vec2 jitter(_session.Chance().Range(-4.0f, 4.0f), _session.Chance().Range(-4.0f, 4.0f));
             _session.Tap(found->point + jitter);
             _session.Run(0.25);
+            _readScreen.clear();
             return true;
         }
     }

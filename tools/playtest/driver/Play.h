@@ -12,6 +12,7 @@ enum class Style {
     Win,           ///< Aims at the enemies' heads and fires.
     Miss,          ///< Fires every shot at the sky.
     ShootTeammate, ///< Aims at a teammate.
+    Provoke,       ///< Fires one shot at the sky, then never again.
     Hold,          ///< Never fires.
 };
 
@@ -56,6 +57,8 @@ private:
     std::string _problem;
     std::string _lastKey;
     double _lastChange = 0;
+    std::string _readScreen;
+    double _readSince = 0;
     int _shots = 0;
 };
 

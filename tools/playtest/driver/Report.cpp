@@ -1,9 +1,9 @@
 #include "tools/playtest/driver/Report.h"
 
+#include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fmt/core.h>
 
 namespace Playtest {
 

@@ -1,5 +1,6 @@
 #include "tools/playtest/driver/Session.h"
 
+#include "app/App.h"
 #include "core/lifecycle/Initialization.h"
 #include "economy/inventory/Hollin.h"
 #include "engine/assets/ProjectSettings.h"
@@ -7,21 +8,25 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Touchscreen.h"
 #include "engine/scene/Scenes.h"
+#include "game/combat/BonusElements.h"
 #include "game/combat/EnemyBehaviour.h"
 #include "game/combat/EnemyMBehaviour.h"
+#include "game/combat/GunBehaviour.h"
 #include "game/combat/PlayerBehaviour.h"
+#include "game/combat/Ragdolls.h"
 #include "game/combat/TeammateBehaviour.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelBehaviour.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDataManager.h"
-#include "standins/analytics/AnalyticsStandIns.h"
-#include "app/App.h"
+#include "standins/StandIns.h"
+#include "standins/views/StandInScreens.h"
+
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fmt/core.h>
 
 namespace Playtest {
 namespace {
@@ -56,12 +61,12 @@ std::string MakeTemporaryFolder() {
 /// Whether the game scene is loaded and live, beside the level's own scene or not.
 bool GameSceneLoaded() {
     const auto& scenes = ProjectSettings::Current().scenes;
-    const auto game = std::ranges::find(scenes, "Game");
+    const auto game = std::ranges::find_if(scenes, [](const std::string& path) { return path.ends_with("/Game"); });
     if (game == scenes.end()) {
         return false;
     }
     const Scene* scene = Scenes::Find(static_cast<int>(game - scenes.begin()));
-    return scene && scene->IsLive() && !scene->Roots().empty() && scene->Roots().front()->ActiveInHierarchy();
+    return scene && scene->IsLive();
 }
 
 } // namespace
@@ -101,9 +106,8 @@ std::vector<std::string> CountingLog::RecentErrors() const {
 
 int CountingLog::Count(std::string_view text) const {
     const std::lock_guard lock(_mutex);
-    return static_cast<int>(std::ranges::count_if(_lines, [&](const std::string& line) {
-        return line.find(text) != std::string::npos;
-    }));
+    return static_cast<int>(
+        std::ranges::count_if(_lines, [&](const std::string& line) { return line.find(text) != std::string::npos; }));
 }
 
 Session::Session(SessionOptions options) : _options(std::move(options)), _chance(_options.seed * 2654435761u + 1) {
@@ -112,8 +116,8 @@ Session::Session(SessionOptions options) : _options(std::move(options)), _chance
     std::filesystem::create_directories(_dataFolder);
     const std::string assets = _options.assetsDir.empty() ? PLAYTEST_ASSETS_DIR : _options.assetsDir;
     _log = std::make_shared<CountingLog>(_dataFolder + "/playtest.log");
-    _reachability->value = _options.offline ? NetworkReachability::NotReachable
-                                            : NetworkReachability::ReachableViaLocalAreaNetwork;
+    _reachability->value =
+        _options.offline ? NetworkReachability::NotReachable : NetworkReachability::ReachableViaLocalAreaNetwork;
 
     _platform.assetsFolder = assets;
     _platform.dataFolder = _dataFolder;
@@ -123,10 +127,7 @@ Session::Session(SessionOptions options) : _options(std::move(options)), _chance
     _platform.Provide<FileSystem>(std::make_shared<LocalFiles>(assets));
     _platform.Provide<IReachability>(_reachability);
     // The outside SDKs are the local stand-ins, as in the desktop program. No HTTP client: nothing leaves the machine.
-    _platform.Provide<Sdk::IAppSuite>(std::make_shared<StandIns::AppSuiteStandIn>(_dataFolder));
-    _platform.Provide<Sdk::IAttributionSdk>(std::make_shared<StandIns::AttributionStandIn>(_dataFolder));
-    _platform.Provide<Sdk::IMediationAnalyticsSdk>(std::make_shared<StandIns::MediationAnalyticsStandIn>(_dataFolder));
-    _platform.Provide<Sdk::ISocialSdk>(std::make_shared<StandIns::SocialStandIn>());
+    StandIns::ProvideStandIns(_platform, {.dataFolder = _dataFolder});
 }
 
 Session::~Session() {
@@ -149,6 +150,16 @@ void Session::Start() {
     _watchedLevelManager = nullptr;
     _watchedGameManager = nullptr;
     _runtime->Start();
+    StandIns::MountStandInScreens();
+    _current = {};
+    using Game::Behaviours::RagDollChunkBehaviour;
+    RagDollChunkBehaviour::HeadShotBonus().Subscribe({this, [this] { ++_current.headshots; }});
+    RagDollChunkBehaviour::CriticalHitBonus().Subscribe({this, [this] { ++_current.criticalHits; }});
+    Game::Behaviours::BonusElementBehaviour::BonusElementHit().Subscribe(
+        {this, [this](Game::BonusType type) {
+             _current.vandalism += type == Game::BonusType::Vandalism ? 1 : 0;
+             _current.explosions += type == Game::BonusType::Explosion ? 1 : 0;
+         }});
 }
 
 void Session::Quit() {
@@ -241,8 +252,8 @@ void Session::SetPaused(bool paused) {
 }
 
 void Session::SetOnline(bool online) {
-    _reachability->value = online ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                   : NetworkReachability::NotReachable;
+    _reachability->value =
+        online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
     Mix(online ? 4 : 5);
 }
 
@@ -284,6 +295,7 @@ void Session::Observe() {
         game->GameOver.Subscribe({this, &Session::OnGameOver});
     }
     ReadProgress();
+    WatchLevel();
     if (_frames % 30 == 0) {
         Mix(_level);
         Mix(static_cast<std::uint64_t>(_coins));
@@ -298,13 +310,38 @@ void Session::ReadProgress() {
     _lowestCoins = std::min(_lowestCoins, _coins);
 }
 
+void Session::WatchLevel() {
+    const auto* level = Game::Managers::LevelManager::CurrentLevel();
+    const auto* player = level ? level->ActivePlayerBehaviour() : nullptr;
+    const auto* gun = player ? player->ActiveGunBehaviour() : nullptr;
+    if (!gun) {
+        return;
+    }
+    _current.enemies = std::max(_current.enemies, level->ActiveEnemyCount.Value());
+    _current.bulletsAtStart = std::max(_current.bulletsAtStart, gun->BulletCount.Value());
+    _current.bulletsAtEnd = gun->BulletCount.Value();
+}
+
 void Session::OnLevelEnd(bool win, int stage, LevelState reason) {
-    _levelEnds.push_back({_level, win, stage, reason, _coins});
+    WatchLevel();
+    LevelEnd end = _current;
+    end.level = _level;
+    end.win = win;
+    end.stage = stage;
+    end.reason = reason;
+    end.coinsBefore = _coins;
+    end.coinsAfter = _coins;
+    _levelEnds.push_back(end);
+    _current = {};
     Mix(static_cast<std::uint64_t>(stage) * 16 + static_cast<std::uint64_t>(reason) * 2 + (win ? 1 : 0));
 }
 
 void Session::OnGameOver(bool win) {
     ++(win ? _won : _lost);
+    ReadProgress();
+    if (!_levelEnds.empty()) {
+        _levelEnds.back().coinsAfter = _coins;
+    }
 }
 
 void Session::Mix(std::uint64_t value) {

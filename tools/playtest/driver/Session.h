@@ -62,6 +62,15 @@ struct LevelEnd {
     int stage = 0;
     Game::Behaviours::LevelState reason = Game::Behaviours::LevelState::None;
     int coinsBefore = 0; ///< Coins when the level's end was reported, before the level paid anything.
+    int coinsAfter = 0;  ///< Coins once the level has paid, before its popup.
+    // What the driver saw of the level, counted apart from the game's own statistics.
+    int headshots = 0;
+    int criticalHits = 0;
+    int vandalism = 0;
+    int explosions = 0;
+    int enemies = 0;        ///< The most enemies that the level had alive at once.
+    int bulletsAtStart = 0; ///< The most bullets that the player's gun held.
+    int bulletsAtEnd = 0;
 };
 
 /// The whole game on the virtual clock, headless, with one finger on its touchscreen. Runs follow each other on one
@@ -136,6 +145,7 @@ private:
     void MixPositions();
     void OnLevelEnd(bool win, int stage, Game::Behaviours::LevelState reason);
     void OnGameOver(bool win);
+    void WatchLevel();
 
     SessionOptions _options;
     std::string _dataFolder;
@@ -153,6 +163,7 @@ private:
     Engine::Vec2 _finger{0};
 
     std::vector<LevelEnd> _levelEnds;
+    LevelEnd _current; ///< The counts of the level under way.
     int _won = 0;
     int _lost = 0;
     std::uint64_t _level = 0;
