@@ -7,8 +7,8 @@ namespace Playtest {
 using Engine::Vec2;
 
 void Monkey::Run(int frames) {
-    const int end = _session.FrameCount() + frames;
-    while (_session.FrameCount() < end) {
+    _end = _session.FrameCount() + frames - 1;
+    while (_session.FrameCount() < _end) {
         const float roll = _session.Chance().Value();
         if (roll < 0.30f) {
             Tap();
@@ -19,14 +19,19 @@ void Monkey::Run(int frames) {
         } else if (roll < 0.458f && !_session.Options().offline) {
             ToggleConnection();
         } else {
-            _session.Frames(_session.Chance().Range(1, 30));
+            Frames(_session.Chance().Range(1, 30));
         }
     }
-    _session.Release();
-    _session.Frame();
     if (!_session.Options().offline && !_session.Online()) {
         _session.SetOnline(true);
     }
+    _session.Release();
+    _session.Frame();
+}
+
+bool Monkey::Frames(int count) {
+    _session.Frames(std::min(count, _end - _session.FrameCount()));
+    return _session.FrameCount() < _end;
 }
 
 Vec2 Monkey::AnyPoint() {
@@ -36,9 +41,9 @@ Vec2 Monkey::AnyPoint() {
 
 void Monkey::Tap() {
     _session.Press(AnyPoint());
-    _session.Frames(_session.Chance().Range(1, 4));
+    Frames(_session.Chance().Range(1, 4));
     _session.Release();
-    _session.Frame();
+    Frames(1);
 }
 
 void Monkey::Drag() {
@@ -50,25 +55,27 @@ void Monkey::Drag() {
     for (int frame = 1; frame <= frames; ++frame) {
         const float share = static_cast<float>(frame) / static_cast<float>(frames);
         _session.MoveTo(glm::clamp(from + (to - from) * share, Vec2(0), size));
-        _session.Frame();
+        if (!Frames(1)) {
+            return;
+        }
     }
     // Held for a while at the end now and then, as a player aiming does.
-    _session.Frames(_session.Chance().Value() < 0.3f ? _session.Chance().Range(10, 120) : 1);
+    Frames(_session.Chance().Value() < 0.3f ? _session.Chance().Range(10, 120) : 1);
     _session.Release();
-    _session.Frame();
+    Frames(1);
 }
 
 void Monkey::Pause() {
     _session.Release();
     _session.SetPaused(true);
-    _session.Frames(_session.Chance().Range(1, 120));
+    Frames(_session.Chance().Range(1, 120));
     _session.SetPaused(false);
-    _session.Frame();
+    Frames(1);
 }
 
 void Monkey::ToggleConnection() {
     _session.SetOnline(!_session.Online());
-    _session.Frame();
+    Frames(1);
 }
 
 } // namespace Playtest

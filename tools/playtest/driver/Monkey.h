@@ -10,10 +10,13 @@ class Monkey {
 public:
     explicit Monkey(Session& session) : _session(session) {}
 
-    /// Runs that many frames.
+    /// Runs exactly that many frames.
     void Run(int frames);
 
 private:
+    /// Runs up to that many frames, as the budget allows. Returns whether any is left.
+    bool Frames(int count);
+
     void Tap();
     void Drag();
     void Pause();
@@ -21,6 +24,7 @@ private:
     Engine::Vec2 AnyPoint();
 
     Session& _session;
+    int _end = 0; ///< The frame count at which the run stops, one frame kept for the last release.
 };
 
 } // namespace Playtest
