@@ -49,15 +49,21 @@ int main(int argc, char** argv) {
 
     bool stuck = false;
     std::string problem;
-    session.Start();
-    if (play->parsed()) {
-        Player player(session);
-        stuck = !player.PlayLevels(levels);
-        problem = player.Problem();
-    } else {
-        Monkey(session).Run(frames);
+    try {
+        session.Start();
+        if (play->parsed()) {
+            Player player(session);
+            stuck = !player.PlayLevels(levels);
+            problem = player.Problem();
+        } else {
+            Monkey(session).Run(frames);
+        }
+        session.Quit();
+    } catch (const std::exception& error) { // out of the engine itself, not of a hook
+        stuck = true;
+        problem = error.what();
+        session.Kill();
     }
-    session.Quit();
 
     for (const std::string& line : session.Log().RecentErrors()) {
         fmt::print("{}\n", line);

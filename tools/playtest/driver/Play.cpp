@@ -82,6 +82,7 @@ bool Player::ReachMap() {
     style = Style::Hold;
     const bool reached = PlayUntil([] { return FindTappable("StartLevelButton").has_value(); });
     style = played;
+    _session.Run(ReadingTime); // a look at the map
     return reached;
 }
 
@@ -115,6 +116,12 @@ bool Player::Stuck() {
     }
     _problem = fmt::format("nothing changed for {:.0f} s on {}; buttons:{}", StuckAfter, ScreenName(),
                            buttons.empty() ? " none" : buttons);
+    if (const PlayerBehaviour* player = LevelPlayer()) {
+        _problem += fmt::format("; the player is in state {}, {}", Engine::NameOf(player->State.Value()),
+                                player->IsPlayerReadyToPlay() ? "ready" : "without its gun");
+    } else if (!Game::Managers::LevelManager::CurrentLevel()) {
+        _problem += "; no level is loaded";
+    }
     return true;
 }
 
