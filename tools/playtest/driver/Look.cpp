@@ -159,7 +159,7 @@ std::optional<Vec3> WhereIs(const Target& target) {
     return part->TransformPoint(collider ? collider->Center() : Vec3(0));
 }
 
-bool RayMeets(Vec2 screenPoint, const Target& target) {
+bool RayMeets(Vec2 screenPoint, const Target& target, bool partOnly) {
     const Camera* camera = Camera::Main();
     const SceneObject* character = target.character.Get();
     if (!camera || !character || IsHit(*character)) {
@@ -169,7 +169,11 @@ bool RayMeets(Vec2 screenPoint, const Target& target) {
     if (!hit || !hit->collider.Get()) {
         return false;
     }
-    for (const SceneObject* at = &hit->collider.Get()->Owner(); at; at = at->Parent()) {
+    const SceneObject* struck = &hit->collider.Get()->Owner();
+    if (partOnly) {
+        return struck == target.part.Get();
+    }
+    for (const SceneObject* at = struck; at; at = at->Parent()) {
         if (at == character) {
             return true;
         }

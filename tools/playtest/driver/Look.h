@@ -38,8 +38,9 @@ struct Target {
 std::vector<Target> Targets(bool teammates = false);
 /// Where the part is now, in the world.
 std::optional<Engine::Vec3> WhereIs(const Target& target);
-/// Whether the ray through that screen point meets the target's character before anything else.
-bool RayMeets(Engine::Vec2 screenPoint, const Target& target);
+/// Whether the ray through that screen point meets the target's part, or with `partOnly` false any part of its
+/// character, before anything else.
+bool RayMeets(Engine::Vec2 screenPoint, const Target& target, bool partOnly = false);
 /// The screen point of a world point, if it lies in front of the main camera.
 std::optional<Engine::Vec2> OnScreen(Engine::Vec3 point);
 

@@ -244,8 +244,12 @@ bool Player::ShootAt(const Target& target) {
     }
     // A few pixels off the part's centre, by the driver's own chance.
     const Vec2 spread(_session.Chance().Range(-2.0f, 2.0f), _session.Chance().Range(-2.0f, 2.0f));
-    bool onTarget = false;
-    for (const double giveUp = _session.Now() + 4; _session.Now() < giveUp && PlayerState() == GameState::Shooting;) {
+    // Finger pixels for a pixel of the view, learnt from how the view answers each move.
+    float gain = DragForViewPixel();
+    std::optional<Vec2> lastOffset;
+    Vec2 lastDrag(0);
+    const double start = _session.Now();
+    while (_session.Now() < start + 4 && PlayerState() == GameState::Shooting) {
         const auto where = WhereIs(target);
         const auto point = where ? OnScreen(*where) : std::nullopt;
         if (!point) {
@@ -253,12 +257,18 @@ bool Player::ShootAt(const Target& target) {
         }
         const Vec2 aim = AimPoint();
         const Vec2 offset = *point + spread - aim;
-        if (glm::length(offset) < 3 && RayMeets(aim, target)) {
-            onTarget = true;
+        // On the very part, or after a while on any part of the same character.
+        if (RayMeets(aim, target, _session.Now() < start + 2) && glm::length(offset) < 6) {
             break;
         }
-        Vec2 drag = offset * DragForViewPixel() * 0.6f;
-        const float most = 24;
+        if (lastOffset && glm::length(lastDrag) > 1) {
+            const float moved = glm::dot(*lastOffset - offset, glm::normalize(lastDrag));
+            if (moved > 1) {
+                gain = std::clamp(0.5f * gain + 0.5f * glm::length(lastDrag) / moved, 0.005f, 50.0f);
+            }
+        }
+        Vec2 drag = offset * gain * 0.7f;
+        const float most = 30;
         if (glm::length(drag) > most) {
             drag *= most / glm::length(drag);
         }
@@ -266,11 +276,12 @@ bool Player::ShootAt(const Target& target) {
         if (glm::length(next - _session.Finger()) < 0.01f && glm::length(drag) > 0.5f) {
             break; // the finger is at the edge of the stick
         }
+        lastOffset = offset;
+        lastDrag = next - _session.Finger();
         _session.MoveTo(next);
         _session.Frame();
     }
     // A release in the scope fires, on the target or not.
-    (void)onTarget;
     _session.Release();
     _session.Frame();
     ++_shots;
