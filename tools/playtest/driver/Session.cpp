@@ -89,9 +89,6 @@ void CountingLog::Write(LogChannel channel, std::string_view tag, std::string_vi
             _recentErrors.erase(_recentErrors.begin());
         }
     }
-    if (_lines.size() < 200000) {
-        _lines.push_back(std::move(line));
-    }
 }
 
 int CountingLog::Errors() const {
@@ -102,12 +99,6 @@ int CountingLog::Errors() const {
 std::vector<std::string> CountingLog::RecentErrors() const {
     const std::lock_guard lock(_mutex);
     return _recentErrors;
-}
-
-int CountingLog::Count(std::string_view text) const {
-    const std::lock_guard lock(_mutex);
-    return static_cast<int>(
-        std::ranges::count_if(_lines, [&](const std::string& line) { return line.find(text) != std::string::npos; }));
 }
 
 Session::Session(SessionOptions options) : _options(std::move(options)), _chance(_options.seed * 2654435761u + 1) {
@@ -195,7 +186,8 @@ void Session::Frame() {
     const auto start = std::chrono::steady_clock::now();
     _runtime->Frame();
     const std::chrono::duration<float, std::milli> spent = std::chrono::steady_clock::now() - start;
-    _frameMilliseconds.push_back(spent.count());
+    const auto bin = static_cast<std::size_t>(std::lround(spent.count() * 100));
+    ++_frameTimes[std::min(bin, _frameTimes.size() - 1)];
     ++_frames;
     Observe();
     if (afterFrame) {
@@ -262,13 +254,15 @@ bool Session::Online() const {
 }
 
 double Session::FrameMilliseconds(double share) const {
-    if (_frameMilliseconds.empty()) {
-        return 0;
+    const auto rank = static_cast<long>(std::ceil(std::clamp(share, 0.0, 1.0) * _frames));
+    long seen = 0;
+    for (std::size_t bin = 0; bin < _frameTimes.size(); ++bin) {
+        seen += _frameTimes[bin];
+        if (seen >= std::max(rank, 1L)) {
+            return static_cast<double>(bin) / 100;
+        }
     }
-    std::vector<float> sorted = _frameMilliseconds;
-    const auto at = static_cast<std::size_t>(std::clamp(share, 0.0, 1.0) * static_cast<double>(sorted.size() - 1));
-    std::ranges::nth_element(sorted, sorted.begin() + static_cast<std::ptrdiff_t>(at));
-    return sorted[at];
+    return 0;
 }
 
 bool Session::GameIsUp() const {

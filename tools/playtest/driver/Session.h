@@ -45,14 +45,12 @@ public:
     int Errors() const;
     /// The latest lines at Error and above, oldest first.
     std::vector<std::string> RecentErrors() const;
-    int Count(std::string_view text) const;
 
 private:
     mutable std::mutex _mutex;
     std::ofstream _file;
     int _errors = 0;
     std::vector<std::string> _recentErrors;
-    std::vector<std::string> _lines; ///< Every line of the session, for the tests to look for texts.
 };
 
 /// How one level ended, as the game reported it.
@@ -130,7 +128,8 @@ public:
     const CountingLog& Log() const { return *_log; }
     int EscapedExceptions() const;
     std::uint64_t StateHash() const { return _hash; }
-    /// The library's time for a frame at that share of all frames (0.5 for the median), in milliseconds.
+    /// The library's time for a frame at that share of all frames (0.5 for the median), in milliseconds, to a
+    /// hundredth.
     double FrameMilliseconds(double share) const;
     /// Whether the game scene is up and the player's data and inventory have started.
     bool GameIsUp() const;
@@ -172,7 +171,8 @@ private:
     int _frames = 0;
     int _escapes = 0;
     std::uint64_t _hash = 14695981039346656037ull;
-    std::vector<float> _frameMilliseconds;
+    /// How many frames took each hundredth of a millisecond, the last bin holding all longer ones.
+    std::vector<int> _frameTimes = std::vector<int>(100000, 0);
     Engine::Handle<Engine::Component> _watchedLevelManager;
     Engine::Handle<Engine::Component> _watchedGameManager;
 };
