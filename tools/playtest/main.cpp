@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     std::string screenshots;
     int levels = 1;
     int frames = 1000;
+    bool verbose = false;
 
     CLI::App app{"Plays the game by touches, headless, and reports how it went as one line of JSON."};
     app.require_subcommand(1);
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     };
     CLI::App* play = app.add_subcommand("play", "Play until that many more levels are won, then quit");
     play->add_option("--levels", levels, "Levels to win")->check(CLI::NonNegativeNumber);
+    play->add_flag("--verbose", verbose, "Tell each tap and shot");
     common(play);
     CLI::App* monkey = app.add_subcommand("monkey", "Tap and drag at random, with pauses and connection changes");
     monkey->add_option("--frames", frames, "Frames to run")->check(CLI::PositiveNumber);
@@ -53,6 +55,9 @@ int main(int argc, char** argv) {
         session.Start();
         if (play->parsed()) {
             Player player(session);
+            if (verbose) {
+                player.trace = [](const std::string& line) { fmt::print("{}\n", line); };
+            }
             stuck = !player.PlayLevels(levels);
             problem = player.Problem();
         } else {

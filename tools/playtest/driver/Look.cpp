@@ -11,6 +11,7 @@
 #include "game/combat/EnemyBehaviour.h"
 #include "game/combat/EnemyMBehaviour.h"
 #include "game/combat/OnScreenCustomJoystick.h"
+#include "game/combat/PlayerBehaviour.h"
 #include "game/combat/Ragdolls.h"
 #include "game/combat/TeammateBehaviour.h"
 #include "game/flow/LevelBehaviour.h"
@@ -159,24 +160,37 @@ std::optional<Vec3> WhereIs(const Target& target) {
     return part->TransformPoint(collider ? collider->Center() : Vec3(0));
 }
 
-bool RayMeets(Vec2 screenPoint, const Target& target, bool partOnly) {
+std::optional<Ray> BulletPath(Vec2 aimPoint) {
     const Camera* camera = Camera::Main();
+    if (!camera) {
+        return std::nullopt;
+    }
+    const Vec3 origin = camera->ScreenToWorldPoint({Screen::Instance().size.x * 0.5f, 0, 0});
+    return Ray{origin, camera->ScreenPointToRay(aimPoint).direction};
+}
+
+bool PathMeets(const Ray& path, const Target& target, bool partOnly) {
     const SceneObject* character = target.character.Get();
-    if (!camera || !character || IsHit(*character)) {
+    if (!character || IsHit(*character)) {
         return false;
     }
-    const auto hit = Physics::Raycast(camera->ScreenPointToRay(screenPoint));
-    if (!hit || !hit->collider.Get()) {
-        return false;
-    }
-    const SceneObject* struck = &hit->collider.Get()->Owner();
-    if (partOnly) {
-        return struck == target.part.Get();
-    }
-    for (const SceneObject* at = struck; at; at = at->Parent()) {
-        if (at == character) {
-            return true;
+    auto hits = Physics::RaycastAll(path);
+    std::ranges::sort(hits, {}, &RaycastHit::distance);
+    for (const RaycastHit& hit : hits) {
+        const Collider* collider = hit.collider.Get();
+        if (!collider || collider->IsTrigger() || collider->Owner().GetComponentInParent<PlayerBehaviour>()) {
+            continue;
         }
+        const SceneObject* struck = &collider->Owner();
+        if (partOnly) {
+            return struck == target.part.Get();
+        }
+        for (const SceneObject* at = struck; at; at = at->Parent()) {
+            if (at == character) {
+                return true;
+            }
+        }
+        return false;
     }
     return false;
 }

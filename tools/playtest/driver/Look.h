@@ -38,9 +38,12 @@ struct Target {
 std::vector<Target> Targets(bool teammates = false);
 /// Where the part is now, in the world.
 std::optional<Engine::Vec3> WhereIs(const Target& target);
-/// Whether the ray through that screen point meets the target's part, or with `partOnly` false any part of its
-/// character, before anything else.
-bool RayMeets(Engine::Vec2 screenPoint, const Target& target, bool partOnly = false);
+/// The line that the player's next bullet would fly along if the scope's dot were at that screen point: from the
+/// bottom of the view, parallel to the ray through the dot.
+std::optional<Engine::Ray> BulletPath(Engine::Vec2 aimPoint);
+/// Whether the first thing on the line, but for the player's own parts and triggers, is the target's part or, with
+/// `partOnly` false, any part of its character.
+bool PathMeets(const Engine::Ray& path, const Target& target, bool partOnly);
 /// The screen point of a world point, if it lies in front of the main camera.
 std::optional<Engine::Vec2> OnScreen(Engine::Vec3 point);
 

@@ -43,14 +43,19 @@ GameState PlayerState() {
     return player ? player->State.Value() : GameState::None;
 }
 
+/// The bullets in the player's gun, or -1 without one.
+int Bullets() {
+    const PlayerBehaviour* player = LevelPlayer();
+    const auto* gun = player ? player->ActiveGunBehaviour() : nullptr;
+    return gun ? gun->BulletCount.Value() : -1;
+}
+
 /// Where the scope's dot is on the screen.
 Vec2 AimPoint() {
-    for (const auto* scope : Scenes::FindComponents<Game::Behaviours::ScopeBehaviour>()) {
-        if (scope->IsActive()) {
-            return scope->GetPosition();
-        }
-    }
-    return Screen::Instance().size * 0.5f;
+    const PlayerBehaviour* player = LevelPlayer();
+    const auto* gun = player ? player->ActiveGunBehaviour() : nullptr;
+    const auto* scope = gun ? gun->scopeBehaviour.Get() : nullptr;
+    return scope ? scope->GetPosition() : Screen::Instance().size * 0.5f;
 }
 
 /// Finger pixels for one pixel of the view to move: a drag turns the view by the square of the look speed over the
@@ -100,7 +105,7 @@ bool Player::PlayUntil(const std::function<bool()>& done) {
 bool Player::Stuck() {
     const auto* level = Game::Managers::LevelManager::CurrentLevel();
     const std::string key = fmt::format("{} {} {} {} {} {} {}", ScreenName(), _session.Level(), _session.Coins(),
-                                        _session.LevelEnds().size(), static_cast<int>(PlayerState()), _shots,
+                                        _session.LevelEnds().size(), static_cast<int>(PlayerState()), Bullets(),
                                         level ? level->ActiveEnemyCount.Value() : -1);
     if (key != _lastKey) {
         _lastKey = key;
@@ -126,6 +131,11 @@ bool Player::Stuck() {
 }
 
 void Player::Step() {
+    for (; _tracedEnds < _session.LevelEnds().size(); ++_tracedEnds) {
+        const LevelEnd& end = _session.LevelEnds()[_tracedEnds];
+        Trace(fmt::format("level {} {} at stage {}: {}", end.level, end.win ? "won" : "lost", end.stage,
+                          Engine::NameOf(end.reason)));
+    }
     if (!_session.GameIsUp() || !InCombat()) {
         if (!TapNextButton()) {
             _session.Frame();
@@ -196,6 +206,7 @@ bool Player::TapNextButton() {
         if (found != tappables.end()) {
             // Not always the exact centre, so that seeds differ.
             const Vec2 jitter(_session.Chance().Range(-4.0f, 4.0f), _session.Chance().Range(-4.0f, 4.0f));
+            Trace(fmt::format("tap {} on {}", found->path, screen));
             _session.Tap(found->point + jitter);
             _session.Run(0.25);
             _readScreen.clear();
@@ -213,11 +224,7 @@ Vec2 Player::KeepOnStick(Vec2 point) const {
 }
 
 bool Player::OpenScope(Vec2 offset) {
-    const Vec2 middle = _session.Options().screen * Vec2(0.5f, 0.45f);
-    Vec2 press = KeepOnStick(middle - offset * DragForViewPixel());
-    if (!ReachesStick(press)) {
-        press = middle;
-    }
+    const Vec2 press = PressPoint(offset);
     if (!ReachesStick(press)) {
         return false;
     }
@@ -230,62 +237,120 @@ bool Player::OpenScope(Vec2 offset) {
     return true;
 }
 
+std::optional<Vec2> Player::AimOffset(const Target& target) const {
+    const Camera* camera = Camera::Main();
+    const auto where = WhereIs(target);
+    const auto path = BulletPath(AimPoint());
+    if (!camera || !where || !path) {
+        return std::nullopt;
+    }
+    // The bullet flies below the dot's ray and parallel to it: the dot goes where the bullet would meet the part.
+    const Ray aimRay = camera->ScreenPointToRay(AimPoint());
+    const auto point = OnScreen(*where - (path->origin - aimRay.origin));
+    return point ? std::optional(*point - AimPoint()) : std::nullopt;
+}
+
+Vec2 Player::PressPoint(Vec2 offset) const {
+    const Vec2 middle = _session.Options().screen * Vec2(0.5f, 0.45f);
+    const Vec2 press = KeepOnStick(middle - offset * (_gain > 0 ? _gain : DragForViewPixel()) * 0.8f);
+    return ReachesStick(press) ? press : middle;
+}
+
 bool Player::ShootAt(const Target& target) {
-    const auto seen = OnScreen(target.point);
+    const auto seen = AimOffset(target);
     if (!seen) {
         return false;
     }
-    if (PlayerState() != GameState::Shooting && !OpenScope(*seen - AimPoint())) {
+    if (PlayerState() != GameState::Shooting && !OpenScope(*seen)) {
         return false;
     }
     if (!_session.FingerDown()) { // still in the scope from the last shot: press again to stay
-        _session.Press(KeepOnStick(_session.Options().screen * Vec2(0.5f, 0.45f)));
+        _session.Press(PressPoint(*seen));
         _session.Frame();
     }
     // A few pixels off the part's centre, by the driver's own chance.
     const Vec2 spread(_session.Chance().Range(-2.0f, 2.0f), _session.Chance().Range(-2.0f, 2.0f));
-    // Finger pixels for a pixel of the view, learnt from how the view answers each move.
-    float gain = DragForViewPixel();
+    if (_gain <= 0) {
+        _gain = DragForViewPixel();
+    }
     std::optional<Vec2> lastOffset;
     Vec2 lastDrag(0);
     const double start = _session.Now();
-    while (_session.Now() < start + 4 && PlayerState() == GameState::Shooting) {
-        const auto where = WhereIs(target);
-        const auto point = where ? OnScreen(*where) : std::nullopt;
-        if (!point) {
+    const auto onIt = [&](bool partOnly) {
+        const auto path = BulletPath(AimPoint());
+        return path && PathMeets(*path, target, partOnly);
+    };
+    bool onTarget = false;
+    int framesAtTheEdge = 0;
+    while (_session.Now() < start + 4 && PlayerState() == GameState::Shooting && framesAtTheEdge < 10) {
+        const auto found = AimOffset(target);
+        if (!found) {
             break;
         }
-        const Vec2 aim = AimPoint();
-        const Vec2 offset = *point + spread - aim;
+        const Vec2 offset = *found + spread;
         // On the very part, or after a while on any part of the same character.
-        if (RayMeets(aim, target, _session.Now() < start + 2) && glm::length(offset) < 6) {
-            break;
+        if (onIt(_session.Now() < start + 2) && glm::length(offset) < 8) {
+            // The view follows the finger a frame late: hold still, and fire if it is still on.
+            _session.Frames(2);
+            if (onIt(_session.Now() < start + 2)) {
+                onTarget = true;
+                break;
+            }
+            lastOffset.reset();
+            continue;
         }
         if (lastOffset && glm::length(lastDrag) > 1) {
             const float moved = glm::dot(*lastOffset - offset, glm::normalize(lastDrag));
             if (moved > 1) {
-                gain = std::clamp(0.5f * gain + 0.5f * glm::length(lastDrag) / moved, 0.005f, 50.0f);
+                _gain = std::clamp(0.5f * _gain + 0.5f * glm::length(lastDrag) / moved, 0.005f, 50.0f);
             }
         }
-        Vec2 drag = offset * gain * 0.7f;
+        Vec2 drag = offset * _gain * 0.7f;
         const float most = 30;
         if (glm::length(drag) > most) {
             drag *= most / glm::length(drag);
         }
-        const Vec2 next = KeepOnStick(_session.Finger() + drag);
-        if (glm::length(next - _session.Finger()) < 0.01f && glm::length(drag) > 0.5f) {
-            break; // the finger is at the edge of the stick
-        }
+        // The stick reaches the band along the screen's edges, where it pushes on by itself: stay out of it.
+        const float margin = StickEdgeBand() + 4;
+        const Vec2 next = glm::clamp(_session.Finger() + drag, Vec2(margin), _session.Options().screen - margin);
+        framesAtTheEdge = glm::length(next - _session.Finger()) < 0.5f * glm::length(drag) && glm::length(offset) > 20
+                              ? framesAtTheEdge + 1
+                              : 0;
         lastOffset = offset;
         lastDrag = next - _session.Finger();
         _session.MoveTo(next);
         _session.Frame();
     }
-    // A release in the scope fires, on the target or not.
+    if (framesAtTheEdge > 0) {
+        // Out of room for the drag: let go, which fires, and take the stick again where the turn fits.
+        Trace("out of room on the stick: let go to take it again");
+        return Fire();
+    }
+    if (!onTarget) {
+        // Still held: the scope stays open, and the next aim starts from here.
+        return false;
+    }
+    Trace(fmt::format("fire at {} {} after {:.2f} s: {}", target.character.Get() ? target.character.Get()->Name() : "?",
+                      target.head ? "head" : "body", _session.Now() - start,
+                      onIt(true) ? "on the part" : "on the character"));
+    return Fire();
+}
+
+bool Player::Fire() {
+    const int before = Bullets();
     _session.Release();
-    _session.Frame();
+    if (!_session.RunUntil([&] { return Bullets() < before; }, 0.3)) {
+        Trace("the gun did not fire");
+        return false;
+    }
     ++_shots;
     return true;
+}
+
+void Player::Trace(const std::string& line) const {
+    if (trace) {
+        trace(fmt::format("{:8.2f} {}", _session.Now(), line));
+    }
 }
 
 bool Player::ShootAway() {
@@ -300,10 +365,8 @@ bool Player::ShootAway() {
         _session.MoveTo(KeepOnStick(_session.Finger() + Vec2(0, 20)));
         _session.Frame();
     }
-    _session.Release();
-    _session.Frame();
-    ++_shots;
-    return true;
+    Trace("fire at the sky");
+    return Fire();
 }
 
 } // namespace Playtest

@@ -39,6 +39,8 @@ public:
     int ShotsFired() const { return _shots; }
 
     Style style = Style::Win;
+    /// Told what the player does, a line at a time, when set.
+    std::function<void(const std::string&)> trace;
 
 private:
     bool PlayUntil(const std::function<bool()>& done);
@@ -47,11 +49,18 @@ private:
     bool InCombat() const;
     /// Aims at the target through the scope and fires. False when no shot was fired.
     bool ShootAt(const Target& target);
+    /// Lets go of the stick, which fires in the scope. False when no bullet left the gun.
+    bool Fire();
     /// Fires one shot at the sky.
     bool ShootAway();
     /// Presses the stick, from a point that leaves room for the drag that the offset needs.
     bool OpenScope(Engine::Vec2 offset);
     Engine::Vec2 KeepOnStick(Engine::Vec2 point) const;
+    /// How far the scope's dot is from where it must be for the next bullet to meet the target, in screen pixels.
+    std::optional<Engine::Vec2> AimOffset(const Target& target) const;
+    /// Where to take the stick so that the drag for that offset fits on the screen.
+    Engine::Vec2 PressPoint(Engine::Vec2 offset) const;
+    void Trace(const std::string& line) const;
 
     Session& _session;
     std::string _problem;
@@ -60,6 +69,8 @@ private:
     std::string _readScreen;
     double _readSince = 0;
     int _shots = 0;
+    float _gain = 0; ///< Finger pixels for a pixel of the view, learnt from how the view answers; 0 before.
+    std::size_t _tracedEnds = 0;
 };
 
 } // namespace Playtest
