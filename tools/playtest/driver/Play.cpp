@@ -145,32 +145,33 @@ void Player::Step() {
     bool fired = false;
     switch (style) {
     case Style::Win:
-        for (const Target& target : Targets()) {
-            if (target.head && (fired = ShootAt(target))) {
-                break;
-            }
-        }
-        if (!fired) { // no head in sight: any part will do
-            for (const Target& target : Targets()) {
-                if ((fired = ShootAt(target))) {
-                    break;
-                }
-            }
-        }
+        fired = ShootAnEnemy();
         break;
     case Style::Miss:
         fired = ShootAway();
         break;
-    case Style::ShootTeammate:
-        for (const Target& target : Targets(true)) {
-            if ((fired = ShootAt(target))) {
-                break;
-            }
-        }
+    case Style::ShootTeammate: {
+        const std::vector<Target> teammates = Targets(true);
+        fired = teammates.empty()
+                    ? ShootAnEnemy()
+                    : std::ranges::any_of(teammates, [this](const Target& target) { return ShootAt(target); });
         break;
+    }
     case Style::Provoke:
         fired = _shots == 0 && ShootAway();
         break;
+    case Style::LeaveTheFlag: {
+        const auto* level = Game::Managers::LevelManager::CurrentLevel();
+        auto* stage = level ? level->ActiveStage() : nullptr;
+        if (!stage || stage->GetStageType() != Game::StageType::ProtectTheFlag) {
+            fired = ShootAnEnemy();
+        } else if (_provoked.Get() != stage) {
+            // A shot over their heads sends the enemies running, and then they are let be.
+            fired = ShootAway();
+            _provoked = stage;
+        }
+        break;
+    }
     case Style::Hold:
         break;
     }
@@ -179,6 +180,19 @@ void Player::Step() {
     } else {
         _session.Frame();
     }
+}
+
+bool Player::ShootAnEnemy() {
+    const std::vector<Target> targets = Targets();
+    // Heads first; with no head in sight, any part will do.
+    for (const bool heads : {true, false}) {
+        for (const Target& target : targets) {
+            if (target.head == heads && ShootAt(target)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool Player::InCombat() const {

@@ -11,8 +11,9 @@ namespace Playtest {
 enum class Style {
     Win,           ///< Aims at the enemies' heads and fires.
     Miss,          ///< Fires every shot at the sky.
-    ShootTeammate, ///< Aims at a teammate.
+    ShootTeammate, ///< Aims at a teammate where one stands, and plays to win elsewhere.
     Provoke,       ///< Fires one shot at the sky, then never again.
+    LeaveTheFlag,  ///< Plays to win, but only alerts the enemies of a stage that guards a flag, and lets them run.
     Hold,          ///< Never fires.
 };
 
@@ -47,6 +48,8 @@ private:
     bool Stuck();
     bool TapNextButton();
     bool InCombat() const;
+    /// Aims at an enemy's head, or at any part of one when no head is in sight, and fires.
+    bool ShootAnEnemy();
     /// Aims at the target through the scope and fires. False when no shot was fired.
     bool ShootAt(const Target& target);
     /// Lets go of the stick, which fires in the scope. False when no bullet left the gun.
@@ -71,6 +74,7 @@ private:
     int _shots = 0;
     float _gain = 0; ///< Finger pixels for a pixel of the view, learnt from how the view answers; 0 before.
     std::size_t _tracedEnds = 0;
+    Engine::Handle<Engine::Component> _provoked; ///< The stage whose enemies a shot over their heads has alerted.
 };
 
 } // namespace Playtest
