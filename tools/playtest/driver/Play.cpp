@@ -30,6 +30,9 @@ constexpr std::array<std::string_view, 17> GoingOn{
     "Cancel",           "Close",
 };
 
+/// Seconds of the game clock without a target in the open after which the player fires anyway.
+constexpr double PatienceForCover = 8;
+
 /// A player reads a screen before touching it: its name must stay this long before a button is tapped.
 constexpr double ReadingTime = 0.8;
 
@@ -191,6 +194,11 @@ bool Player::ShootAnEnemy() {
                 return true;
             }
         }
+    }
+    // Enemies behind cover come out once shot at: after a long while with none in the open, a shot wakes them.
+    if (_session.Now() - _lastShot > PatienceForCover && PlayerState() == GameState::Shooting) {
+        Trace("no enemy in the open for long: fire to draw them out");
+        return Fire();
     }
     return false;
 }
@@ -358,6 +366,7 @@ bool Player::Fire() {
         return false;
     }
     ++_shots;
+    _lastShot = _session.Now();
     return true;
 }
 
