@@ -106,6 +106,10 @@ bool Player::PlayUntil(const std::function<bool()>& done) {
 }
 
 bool Player::Stuck() {
+    if (_session.Now() < _nextLook) { // the screen's name is a walk over the scenes: not every frame
+        return false;
+    }
+    _nextLook = _session.Now() + 0.5;
     const auto* level = Game::Managers::LevelManager::CurrentLevel();
     const std::string key = fmt::format("{} {} {} {} {} {} {}", ScreenName(), _session.Level(), _session.Coins(),
                                         _session.LevelEnds().size(), static_cast<int>(PlayerState()), Bullets(),
@@ -140,7 +144,10 @@ void Player::Step() {
                           Engine::NameOf(end.reason)));
     }
     if (!_session.GameIsUp() || !InCombat()) {
-        if (!TapNextButton()) {
+        if (_session.FingerDown()) { // the stage ended under the finger
+            _session.Release();
+            _session.Frame();
+        } else if (!TapNextButton()) {
             _session.Frame();
         }
         return;

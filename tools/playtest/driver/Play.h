@@ -69,6 +69,7 @@ private:
     std::string _problem;
     std::string _lastKey;
     double _lastChange = 0;
+    double _nextLook = 0;
     std::string _readScreen;
     double _readSince = 0;
     int _shots = 0;
