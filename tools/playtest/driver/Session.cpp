@@ -117,8 +117,6 @@ Session::Session(SessionOptions options) : _options(std::move(options)), _chance
     _platform.Provide<ILogSink>(_log);
     _platform.Provide<FileSystem>(std::make_shared<LocalFiles>(assets));
     _platform.Provide<IReachability>(_reachability);
-    // The outside SDKs are the local stand-ins, as in the desktop program. No HTTP client: nothing leaves the machine.
-    StandIns::ProvideStandIns(_platform, {.dataFolder = _dataFolder});
 }
 
 Session::~Session() {
@@ -134,6 +132,9 @@ void Session::Start() {
     // Each run gets a seed of its own, so that a second run is not a replay of the first.
     Platform platform = _platform;
     platform.seed = _options.seed + static_cast<std::uint64_t>(_runs++) * 7919;
+    // The outside SDKs are the local stand-ins, as in the desktop program, new for each run as in a new process.
+    // No HTTP client: nothing leaves the machine.
+    StandIns::ProvideStandIns(platform, {.dataFolder = _dataFolder});
     _runtime = std::make_unique<Engine::Runtime>(platform, App::Game());
     Screen::Instance().size = _options.screen;
     _fingerDown = false;
