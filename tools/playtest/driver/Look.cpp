@@ -195,6 +195,15 @@ bool PathMeets(const Ray& path, const Target& target, bool partOnly) {
     return false;
 }
 
+bool InTheOpen(const Target& target) {
+    const auto path = BulletPath(Screen::Instance().size * 0.5f);
+    const auto where = WhereIs(target);
+    if (!path || !where || glm::length(*where - path->origin) < 0.01f) {
+        return false;
+    }
+    return PathMeets(Ray{path->origin, glm::normalize(*where - path->origin)}, target, true);
+}
+
 std::optional<Vec2> OnScreen(Vec3 point) {
     const Camera* camera = Camera::Main();
     if (!camera) {

@@ -44,6 +44,8 @@ std::optional<Engine::Ray> BulletPath(Engine::Vec2 aimPoint);
 /// Whether the first thing on the line, but for the player's own parts and triggers, is the target's part or, with
 /// `partOnly` false, any part of its character.
 bool PathMeets(const Engine::Ray& path, const Target& target, bool partOnly);
+/// Whether a bullet from the bottom of the view could reach the target's part now, nothing standing in the way.
+bool InTheOpen(const Target& target);
 /// The screen point of a world point, if it lies in front of the main camera.
 std::optional<Engine::Vec2> OnScreen(Engine::Vec3 point);
 

@@ -193,19 +193,24 @@ void Player::Step() {
 }
 
 bool Player::ShootAnEnemy() {
-    const std::vector<Target> targets = Targets();
-    // Heads first; with no head in sight, any part will do.
-    for (const bool heads : {true, false}) {
-        for (const Target& target : targets) {
-            if (target.head == heads && ShootAt(target)) {
-                return true;
-            }
-        }
+    std::vector<Target> targets = Targets();
+    std::erase_if(targets, [](const Target& target) { return !InTheOpen(target); });
+    // Heads first, then whatever the dot is nearest to.
+    const Vec2 aim = AimPoint();
+    const auto distance = [&](const Target& target) {
+        const auto point = OnScreen(target.point);
+        return point ? glm::length(*point - aim) : 1e9f;
+    };
+    std::ranges::sort(targets, [&](const Target& a, const Target& b) {
+        return a.head != b.head ? a.head : distance(a) < distance(b);
+    });
+    if (!targets.empty()) {
+        return ShootAt(targets.front());
     }
     // Enemies behind cover come out once shot at: after a long while with none in the open, a shot wakes them.
-    if (_session.Now() - _lastShot > PatienceForCover && PlayerState() == GameState::Shooting) {
+    if (_session.Now() - _lastShot > PatienceForCover) {
         Trace("no enemy in the open for long: fire to draw them out");
-        return Fire();
+        return ShootAway();
     }
     return false;
 }
