@@ -205,12 +205,16 @@ bool Player::ShootAnEnemy() {
         return a.head != b.head ? a.head : distance(a) < distance(b);
     });
     if (!targets.empty()) {
-        return ShootAt(targets.front());
+        // One that the dot cannot reach makes way for the next at the next try.
+        if (ShootAt(targets[static_cast<std::size_t>(_misses) % targets.size()])) {
+            return true;
+        }
+        ++_misses;
     }
-    // Enemies behind cover come out once shot at: after a long while with none in the open, a shot wakes them.
+    // Enemies behind cover come out once shot at: after a long while without a shot, one wakes them.
     if (_session.Now() - _lastShot > PatienceForCover) {
-        Trace("no enemy in the open for long: fire to draw them out");
-        return ShootAway();
+        Trace("no shot for long: fire to stir the enemies");
+        return PlayerState() == GameState::Shooting && _session.FingerDown() ? Fire() : ShootAway();
     }
     return false;
 }

@@ -74,6 +74,7 @@ private:
     double _readSince = 0;
     int _shots = 0;
     double _lastShot = 0;
+    int _misses = 0; ///< Aims given up, so that the next try takes another target.
     float _gain = 0; ///< Finger pixels for a pixel of the view, learnt from how the view answers; 0 before.
     std::size_t _tracedEnds = 0;
     Engine::Handle<Engine::Component> _provoked; ///< The stage whose enemies a shot over their heads has alerted.
