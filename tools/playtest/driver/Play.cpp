@@ -22,12 +22,13 @@ using Game::GameState;
 using Game::Behaviours::PlayerBehaviour;
 
 /// The buttons that move the game on, the most wanted first. Anything else (the shop, the settings, the pause
-/// menu) is left alone.
-constexpr std::array<std::string_view, 17> GoingOn{
-    "OkButton",         "Accept all",     "Not now",     "NextLevelButton", "LateClose",
-    "LargeClose",       "ContinueButton", "ClaimButton", "ReplayButton",    "LoseItButton",
-    "StartLevelButton", "CloseButton",    "BackButton",  "MapButton",       StandIns::PurchaseSheet::CancelLabel,
-    "Cancel",           "Close",
+/// menu, the stars of the rating prompt, whose button then declines) is left alone.
+constexpr std::array<std::string_view, 18> GoingOn{
+    "OkButton",        "Accept all",   "Not now",      "RateButton",
+    "NextLevelButton", "LateClose",    "LargeClose",   "ContinueButton",
+    "ClaimButton",     "ReplayButton", "LoseItButton", "StartLevelButton",
+    "CloseButton",     "BackButton",   "MapButton",    StandIns::PurchaseSheet::CancelLabel,
+    "Cancel",          "Close",
 };
 
 /// Seconds of the game clock without a target in the open after which the player fires anyway.
