@@ -1,0 +1,114 @@
+#include "engine/scene/Scenes.h"
+#include "game/flow/GameConfig.h"
+#include "game/flow/GameManager.h"
+#include "support/Folders.h"
+#include "tools/playtest/driver/Play.h"
+#include "tools/playtest/driver/Session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+// The whole game, played by touches on the shipped assets, as the playtest tool plays it.
+// Disabled while a shipped level cannot be played to its end: the player gets no free look after its first arrival.
+namespace Tests {
+namespace {
+
+using namespace Playtest;
+using Game::Behaviours::LevelState;
+
+std::uint64_t PlayOneLevel(std::uint64_t seed) {
+    Session session({.seed = seed});
+    session.Start();
+    Player player(session);
+    EXPECT_TRUE(player.PlayLevels(1)) << player.Problem();
+    session.Quit();
+    EXPECT_EQ(session.EscapedExceptions(), 0);
+    return session.StateHash();
+}
+
+TEST(DISABLED_Playthrough, AWonLevelPaysItsRewardItsBonusesAndItsAccuracy) {
+    Session session({.seed = 5});
+    session.Start();
+    Player player(session);
+    ASSERT_TRUE(player.PlayLevels(1)) << player.Problem();
+    ASSERT_FALSE(session.LevelEnds().empty());
+    const LevelEnd& won = session.LevelEnds().back();
+    EXPECT_TRUE(won.win);
+    EXPECT_EQ(won.reason, LevelState::NextStage) << "a level won by clearing its last stage";
+    EXPECT_GT(won.headshots, 0) << "the player aims at heads";
+
+    const auto& config = *Engine::Scenes::FindComponent<Game::GameManager>()->Config();
+    const int fired = won.bulletsAtStart - won.bulletsAtEnd;
+    ASSERT_GT(fired, 0);
+    const int accuracy = std::min(100, won.enemies * 100 / fired);
+    const int accuracyCoins = accuracy / config.accuracyStep * config.accuracyBonus;
+    const int bonuses = config.headshotBonus * won.headshots + config.vandalismBonus * won.vandalism +
+                        config.criticalHitBonus * won.criticalHits;
+    EXPECT_EQ(won.coinsAfter - won.coinsBefore, config.levelCompleteReward + bonuses + accuracyCoins)
+        << won.headshots << " headshots, " << won.vandalism << " breakages, " << won.criticalHits << " critical hits, "
+        << fired << " bullets at " << won.enemies << " enemies";
+    EXPECT_GE(session.Coins(), won.coinsAfter) << "the win popup adds to what the level paid";
+    session.Quit();
+    EXPECT_EQ(session.EscapedExceptions(), 0);
+}
+
+TEST(DISABLED_Playthrough, TheSameSeedPlaysTheSameRunAndAnotherSeedAnother) {
+    const std::uint64_t first = PlayOneLevel(7);
+    EXPECT_EQ(PlayOneLevel(7), first);
+    EXPECT_NE(PlayOneLevel(8), first);
+}
+
+TEST(DISABLED_Playthrough, ASecondRunOnTheSameDataGoesOnFromTheNextLevel) {
+    TemporaryFolder folder;
+    std::uint64_t reached = 0;
+    {
+        Session first({.seed = 3, .dataDir = folder.Path()});
+        first.Start();
+        Player player(first);
+        ASSERT_TRUE(player.PlayLevels(1)) << player.Problem();
+        reached = first.Level();
+        first.Quit();
+    }
+    EXPECT_EQ(reached, 2u);
+    Session second({.seed = 4, .dataDir = folder.Path()});
+    second.Start();
+    Player player(second);
+    ASSERT_TRUE(player.PlayLevels(1)) << player.Problem();
+    ASSERT_FALSE(second.LevelEnds().empty());
+    EXPECT_EQ(second.LevelEnds().front().level, reached) << "no level is played twice, none is skipped";
+    EXPECT_EQ(second.Level(), reached + 1);
+    second.Quit();
+}
+
+/// The four ways to lose: the levels that can be lost that way, reached by winning the ones before.
+TEST(DISABLED_Playthrough, ALevelIsLostInEachWayItsStagesAllow) {
+    struct Loss {
+        LevelState reason;
+        Style style;
+        int winsBefore; ///< The first level with a stage that can be lost that way comes after these.
+    };
+    for (const Loss& loss :
+         {Loss{LevelState::BulletsOver, Style::Miss, 0}, Loss{LevelState::PlayerHit, Style::Provoke, 0},
+          Loss{LevelState::TeammateHit, Style::ShootTeammate, 1},
+          Loss{LevelState::FlagCaptured, Style::LeaveTheFlag, 2}}) {
+        SCOPED_TRACE(Engine::NameOf(loss.reason));
+        Session session({.seed = 11});
+        session.Start();
+        Player player(session);
+        ASSERT_TRUE(player.PlayLevels(loss.winsBefore)) << player.Problem();
+        const std::uint64_t level = session.Level();
+        player.style = loss.style;
+        ASSERT_TRUE(player.PlayLevelEnds(1)) << player.Problem();
+        const LevelEnd& lost = session.LevelEnds().back();
+        EXPECT_FALSE(lost.win);
+        EXPECT_EQ(lost.reason, loss.reason);
+        EXPECT_EQ(session.Level(), level) << "a lost level is played again";
+        EXPECT_EQ(session.LevelsLost(), 1);
+        session.Quit();
+        EXPECT_EQ(session.EscapedExceptions(), 0);
+    }
+}
+
+} // namespace
+} // namespace Tests
