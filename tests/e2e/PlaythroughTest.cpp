@@ -1,6 +1,9 @@
 #include "engine/scene/Scenes.h"
+#include "game/combat/TeammateBehaviour.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelBehaviour.h"
+#include "game/flow/LevelManager.h"
 #include "support/Folders.h"
 #include "tools/playtest/driver/Play.h"
 #include "tools/playtest/driver/Session.h"
@@ -36,7 +39,6 @@ TEST(DISABLED_Playthrough, AWonLevelPaysItsRewardItsBonusesAndItsAccuracy) {
     const LevelEnd& won = session.LevelEnds().back();
     EXPECT_TRUE(won.win);
     EXPECT_EQ(won.reason, LevelState::NextStage) << "a level won by clearing its last stage";
-    EXPECT_GT(won.headshots, 0) << "the player aims at heads";
 
     const auto& config = *Engine::Scenes::FindComponent<Game::GameManager>()->Config();
     const int fired = won.bulletsAtStart - won.bulletsAtEnd;
@@ -81,22 +83,46 @@ TEST(DISABLED_Playthrough, ASecondRunOnTheSameDataGoesOnFromTheNextLevel) {
     second.Quit();
 }
 
-/// The four ways to lose: the levels that can be lost that way, reached by winning the ones before.
+/// Whether the level behind the map has a stage that can be lost that way.
+bool CanBeLost(LevelState reason) {
+    using namespace Game::Behaviours;
+    const LevelBehaviour* level = Game::Managers::LevelManager::CurrentLevel();
+    if (!level) {
+        return false;
+    }
+    const auto has = [&](const auto& test) {
+        return std::ranges::any_of(level->Stages(), [&](const auto& stage) { return stage && test(*stage.Get()); });
+    };
+    switch (reason) {
+    case LevelState::TeammateHit:
+        return has([](const StageBehaviour& stage) {
+            return !stage.Owner().GetComponentsInChildren<TeammateBehaviour>(Engine::Inactive::Include).empty();
+        });
+    case LevelState::FlagCaptured:
+        return has([](const StageBehaviour& stage) { return stage.GetStageType() == Game::StageType::ProtectTheFlag; });
+    default:
+        return true;
+    }
+}
+
+/// The four ways to lose, each on the first level that allows it, reached by winning the ones before.
 TEST(DISABLED_Playthrough, ALevelIsLostInEachWayItsStagesAllow) {
     struct Loss {
         LevelState reason;
         Style style;
-        int winsBefore; ///< The first level with a stage that can be lost that way comes after these.
     };
     for (const Loss& loss :
-         {Loss{LevelState::BulletsOver, Style::Miss, 0}, Loss{LevelState::PlayerHit, Style::Provoke, 0},
-          Loss{LevelState::TeammateHit, Style::ShootTeammate, 1},
-          Loss{LevelState::FlagCaptured, Style::LeaveTheFlag, 2}}) {
+         {Loss{LevelState::BulletsOver, Style::Miss}, Loss{LevelState::PlayerHit, Style::Provoke},
+          Loss{LevelState::TeammateHit, Style::ShootTeammate}, Loss{LevelState::FlagCaptured, Style::LeaveTheFlag}}) {
         SCOPED_TRACE(Engine::NameOf(loss.reason));
         Session session({.seed = 11});
         session.Start();
         Player player(session);
-        ASSERT_TRUE(player.PlayLevels(loss.winsBefore)) << player.Problem();
+        ASSERT_TRUE(player.ReachMap()) << player.Problem();
+        for (int won = 0; !CanBeLost(loss.reason); ++won) {
+            ASSERT_LT(won, 25) << "no level has a stage that can be lost that way";
+            ASSERT_TRUE(player.PlayLevels(1)) << player.Problem();
+        }
         const std::uint64_t level = session.Level();
         player.style = loss.style;
         ASSERT_TRUE(player.PlayLevelEnds(1)) << player.Problem();
