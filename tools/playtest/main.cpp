@@ -1,4 +1,6 @@
+#if PLAYTEST_SCREENSHOTS
 #include "tools/playtest/Screenshots.h"
+#endif
 #include "tools/playtest/driver/Monkey.h"
 #include "tools/playtest/driver/Play.h"
 #include "tools/playtest/driver/Report.h"
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     Session session(options);
+#if PLAYTEST_SCREENSHOTS
     std::optional<Screenshots> shots;
     if (!screenshots.empty()) {
         try {
@@ -48,6 +51,12 @@ int main(int argc, char** argv) {
         }
         session.afterFrame = [&] { shots->AfterFrame(session); };
     }
+#else
+    if (!screenshots.empty()) {
+        fmt::print(stderr, "playtest: screenshots need the desktop program's renderer, which this build leaves out\n");
+        return 2;
+    }
+#endif
 
     bool stuck = false;
     std::string problem;
