@@ -4,6 +4,7 @@
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Runtime.h"
+#include "game/combat/CameraManager.h"
 
 namespace Game::Behaviours {
 
@@ -94,6 +95,9 @@ void PlayerBulletSlowMotionBehaviour::ReleaseCam() {
     }
     if (SceneObject* particle = speedParticle.Get()) {
         particle->SetActive(false);
+    }
+    if (Managers::CameraManager* cameras = Managers::CameraManager::Instance()) {
+        cameras->AssignBulletCamera(bulletCamGO.Get());
     }
 }
 

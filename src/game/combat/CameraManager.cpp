@@ -226,7 +226,12 @@ Engine::SceneObject* CameraManager::GetThirdPersonCameraTransform() const {
 }
 
 Engine::Vec3 CameraManager::GetParticlePosition() {
-    Engine::SceneObject& splat = *explosionParticle;
+    Engine::SceneObject* found = explosionParticle.Get();
+    if (!found) {
+        const Engine::SceneObject* scope = GetScopeCameraTransform();
+        return scope ? scope->Position() : Engine::Vec3(0);
+    }
+    Engine::SceneObject& splat = *found;
     const float v = Engine::Runtime::Current().Chance().Value();
     const auto point = std::ranges::find_if(SplatPoints, [v](const SplatPoint& each) { return v <= each.upTo; });
     splat.SetLocalPosition(point == SplatPoints.end() ? SplatPoints.back().localPosition : point->localPosition);

@@ -36,6 +36,7 @@ public:
     Engine::SceneObject* GetThirdPersonCameraTransform() const;
     /// Moves the hit splat to one of five points in front of the view and answers where that is in the world.
     Engine::Vec3 GetParticlePosition();
+    bool HasHitSplat() const { return static_cast<bool>(explosionParticle); }
     void ActivateParticle();
 
     /// Switches the cameras for the player's new state; the call made at subscription is ignored.

@@ -1,6 +1,7 @@
 #include "game/combat/CombatUtility.h"
 
 #include "engine/assets/ProjectSettings.h"
+#include "game/combat/CameraManager.h"
 #include "game/combat/PlayerBehaviour.h"
 #include "game/flow/LevelBehaviour.h"
 #include "game/flow/LevelManager.h"
@@ -25,6 +26,11 @@ PlayerBehaviour* LevelPlayer() {
 Engine::SceneObject* ScopeCameraTransform() {
     const PlayerBehaviour* player = LevelPlayer();
     return player ? player->ScopeCameraTransform() : nullptr;
+}
+
+Engine::Vec3 HitSplatPoint(const Engine::SceneObject& scope) {
+    Managers::CameraManager* cameras = Managers::CameraManager::Instance();
+    return cameras && cameras->HasHitSplat() ? cameras->GetParticlePosition() : scope.Position();
 }
 
 } // namespace Game::Behaviours

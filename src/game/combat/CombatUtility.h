@@ -17,4 +17,8 @@ PlayerBehaviour* LevelPlayer();
 /// null.
 Engine::SceneObject* ScopeCameraTransform();
 
+/// Where an enemy's hitting shot flies: the camera manager's hit splat in front of the view, or the scope camera
+/// transform itself when there is no splat.
+Engine::Vec3 HitSplatPoint(const Engine::SceneObject& scope);
+
 } // namespace Game::Behaviours

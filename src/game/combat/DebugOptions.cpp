@@ -1,6 +1,8 @@
 #include "game/combat/DebugOptions.h"
 
 #include "economy/inventory/Hollin.h"
+#include "engine/input/InputSystem.h"
+#include "game/combat/CameraManager.h"
 #include "game/combat/CombatConfig.h"
 #include "game/flow/LevelBehaviour.h"
 #include "game/flow/LevelManager.h"
@@ -84,6 +86,9 @@ DebugOptions::DebugOptions() {
             levelManager->StartLevel(value);
         }
     });
+    _container->push_back(DebugOption::Value<float>(
+        "DeadZoneMax", [] { return InputSystem::Instance().Settings().defaultDeadzoneMax; },
+        [](float value) { InputSystem::Instance().Settings().defaultDeadzoneMax = value; }, "Input", order()));
     AddLive("BurstBulletCount", bullet, &GameConfig::burstBulletCount);
     AddLive("BurstBulletDelay", bullet, &GameConfig::burstBulletDelay);
     AddLive("RecoilStrengthX", bullet, &GameConfig::recoilStrengthX);
@@ -111,6 +116,9 @@ DebugOptions::DebugOptions() {
         [this](float value) {
             _scopeCameraZoomValue = std::clamp(value, 1.0f, 179.0f);
             Live().scopeCameraZoomValue = _scopeCameraZoomValue;
+            if (Managers::CameraManager* cameras = Managers::CameraManager::Instance()) {
+                cameras->SetScopeCameraZoomValue();
+            }
         },
         std::string(GunProperties), order()));
     AddOwn<float>("PlayerRotationXRangeMin", player, _playerRotationXRangeMin,

@@ -240,7 +240,7 @@ Engine::Routine EnemyBehaviour::AlertedFire() {
         if (remaining <= 0) {
             // The hitting shot, at the point before the scope camera where its splat shows.
             if (gun && scope) {
-                StartRoutine(gun->AutoShoot(scope->Position(), true, false));
+                StartRoutine(gun->AutoShoot(HitSplatPoint(*scope), true, false));
             }
             co_return;
         }

@@ -402,7 +402,7 @@ void EnemyMBehaviour::OnPlayerHealthChanged(bool init, const int& value) {
     // The killing shot, at the point before the scope camera where its splat shows.
     GunBehaviour* gun = gunBehaviour.Get();
     if (const Engine::SceneObject* scope = ScopeCameraTransform(); gun && scope) {
-        StartRoutine(gun->AutoShoot(scope->Position(), true, false));
+        StartRoutine(gun->AutoShoot(HitSplatPoint(*scope), true, false));
     }
 }
 

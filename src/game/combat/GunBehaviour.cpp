@@ -16,6 +16,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/combat/BulletBehaviour.h"
+#include "game/combat/CameraManager.h"
 #include "game/combat/CombatConfig.h"
 #include "game/combat/EnemyMBehaviour.h"
 #include "game/combat/PlayerBehaviour.h"
@@ -130,11 +131,17 @@ void GunBehaviour::OnCreate() {
 void GunBehaviour::OnEnable() {
     StageBehaviour::LastEnemyHitten().Subscribe({this, &GunBehaviour::LastEnemyHitten});
     PlayerBulletSlowMotionBehaviour::OnPlayerMissed().Subscribe({this, &GunBehaviour::OnPlayerMissedInSlowMotion});
+    if (Managers::CameraManager* cameras = Managers::CameraManager::Instance()) {
+        cameras->IsFreeLookActive.Subscribe({this, &GunBehaviour::OnFreeLookCameraActive});
+    }
 }
 
 void GunBehaviour::OnDisable() {
     StageBehaviour::LastEnemyHitten().Unsubscribe({this, &GunBehaviour::LastEnemyHitten});
     PlayerBulletSlowMotionBehaviour::OnPlayerMissed().Unsubscribe({this, &GunBehaviour::OnPlayerMissedInSlowMotion});
+    if (Managers::CameraManager* cameras = Managers::CameraManager::Instance()) {
+        cameras->IsFreeLookActive.Unsubscribe({this, &GunBehaviour::OnFreeLookCameraActive});
+    }
 }
 
 Ray GunBehaviour::ScopeRay() const {
@@ -199,6 +206,13 @@ void GunBehaviour::AimStep() {
         return;
     }
     scope->SetMiddlePointColor({0, 1, 0, 1});
+    Managers::CameraManager* cameras = Managers::CameraManager::Instance();
+    if (cameras && cameras->isScopeZoomed) {
+        return;
+    }
+    if (cameras && Config().isZoomActive) {
+        cameras->StartZoomInScope(hit->distance);
+    }
     AimToEnemy().Raise();
 }
 
@@ -285,6 +299,9 @@ Routine GunBehaviour::Countdown() {
 
 Routine GunBehaviour::StartZoomOutScope() {
     co_await WaitForSecondsRealtime{Config().burstBulletDelay * Config().burstBulletCount / 1000.0};
+    if (Managers::CameraManager* cameras = Managers::CameraManager::Instance()) {
+        cameras->StartZoomOutScope();
+    }
 }
 
 Routine GunBehaviour::AutoShoot(Vec3 bulletTarget, bool isPlayerHit, bool /*isMoveForward*/) {
@@ -328,6 +345,9 @@ Routine GunBehaviour::FlyEnemyBullet(Handle<GunBehaviour> gun, Vec3 target, bool
         manager->BulletPool().Release(*bullet);
     }
     if (isPlayerHit) {
+        if (Managers::CameraManager* cameras = Managers::CameraManager::Instance()) {
+            cameras->ActivateParticle();
+        }
         PlayerShot().Raise();
     }
 }
@@ -481,7 +501,14 @@ void GunBehaviour::LastEnemyHitten() {
 
 void GunBehaviour::OnPlayerMissedInSlowMotion() {
     StartRoutine(FinishSlowMotion());
+    // Every gun hears the miss, but only the player's has an overlay to bring back.
+    if (!_isThisPlayerGun) {
+        return;
+    }
     SetScopeShown(true);
+    if (Managers::CameraManager* cameras = Managers::CameraManager::Instance()) {
+        cameras->SetStateActiveBulletCamera(false);
+    }
 }
 
 } // namespace Game::Behaviours

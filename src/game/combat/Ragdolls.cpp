@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Runtime.h"
 #include "game/combat/CharacterBehaviour.h"
+#include "game/combat/CombatUtility.h"
 #include "game/flow/GameManager.h"
 
 #include <limits>
@@ -135,8 +136,9 @@ void RagDollBase::Push(const Engine::Collision& collision) const {
     if (!nearest) {
         return;
     }
-    // The line of fire: the way the bullet was flying when it struck.
-    const Engine::Vec3 line = -collision.relativeVelocity;
+    // Away from the scope camera, along the line of fire; the bullet's own flight stands in without a camera.
+    const Engine::SceneObject* scope = ScopeCameraTransform();
+    const Engine::Vec3 line = scope ? point - scope->Position() : -collision.relativeVelocity;
     const float length = glm::length(line);
     const Engine::Vec3 w = length > 0.00001f ? line / length : Engine::Vec3(0);
     float force = 60;

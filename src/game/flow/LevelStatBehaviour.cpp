@@ -111,7 +111,8 @@ void LevelStatBehaviour::UpdateEnemyCount(bool init, const int& value) {
 
 void LevelStatBehaviour::OnGameOver(bool /*win*/) {
     int fired = _bulletCountAtTheStart - _bulletCountAtTheEnd;
-    if (fired == 0) {
+    // Counts left from a previous level can make the difference negative; that counts as no shot at all.
+    if (fired <= 0) {
         fired = 100;
     }
     Accuracy = std::clamp(_levelTotalEnemyCount * 100 / fired, 0, 100);

@@ -307,6 +307,7 @@ void WinController::RefreshTexts(bool, const Boxed&) {
 }
 
 void WinController::OnOpenBegin() {
+    _isClosing = false;
     Views::WinView& view = View();
     const auto& config = *Config();
     const std::uint64_t level = Level();
@@ -381,6 +382,9 @@ void WinController::RewardMultiplierIndicatorChanged(int value) {
 }
 
 void WinController::ClaimWithRewarded() {
+    if (_isClosing) {
+        return;
+    }
     if (Behaviours::RewardMultiplierBehaviour* bar = rewardMultiplierBehaviour.Get()) {
         bar->PauseIndicator();
     }
@@ -390,6 +394,9 @@ void WinController::ClaimWithRewarded() {
 }
 
 void WinController::RewardedClaimSucceeded() {
+    if (_isClosing) {
+        return;
+    }
     Hollin::AddItem("coin", _multiplier * _earnedCoin);
     AnalyticsManager::FirebaseParams() = AnalyticsManager::Parameters{
         {"level_index", std::to_string(Level())}, {"claim_rewarded", fmt::format("claimx{}", _multiplier)}};
@@ -401,11 +408,18 @@ void WinController::RewardedClaimFailed() {
 }
 
 void WinController::CloseAction() {
+    if (_isClosing) {
+        return;
+    }
     PlayClick();
     CloseOperations();
 }
 
 void WinController::CloseOperations() {
+    if (_isClosing) {
+        return;
+    }
+    _isClosing = true;
     AnalyticsManager::FireBaseSendCustom("level_win_action");
     BeforeClosing.Raise();
     SetInteractable(View().NextLevelButton.Get(), false);

@@ -163,6 +163,8 @@ private:
 
     int _earnedCoin = 0;
     int _multiplier = 1;
+    /// From the first close of an opening on, every press is ignored.
+    bool _isClosing = false;
     Engine::Handle<Behaviours::RewardMultiplierBehaviour> rewardMultiplierBehaviour;
 };
 

@@ -1,6 +1,7 @@
 #include "game/combat/DebugOptions.h"
 
 #include "economy/inventory/Hollin.h"
+#include "engine/input/InputSystem.h"
 #include "game/combat/CombatConfig.h"
 #include "support/RuntimeTest.h"
 
@@ -40,6 +41,11 @@ TEST_F(TesterOptions, ShowTheirOwnValuesAndWriteTheLiveConfiguration) {
     EXPECT_EQ(config.scopeCameraZoomValue, 179);
     Option("Player Properties", "PlayerRotationYRangeMin").set(-20.0f);
     EXPECT_EQ(config.playerRotationYRange, Vec2(-20, 180));
+
+    DebugOption deadZone = Option("Input", "DeadZoneMax");
+    EXPECT_EQ(std::get<float>(deadZone.get()), 0.925f);
+    deadZone.set(0.5f);
+    EXPECT_EQ(InputSystem::Instance().Settings().defaultDeadzoneMax, 0.5f);
 
     Option("Bullet Properties", "SetInfiniteBullet").press();
     EXPECT_EQ(config.totalBulletCount, 999999);

@@ -1,6 +1,7 @@
 #include "engine/cameras/Impulse.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Time.h"
+#include "game/combat/CameraManager.h"
 #include "game/combat/PlayerFixture.h"
 
 #include <cmath>
@@ -34,6 +35,23 @@ TEST_F(Firing, AReleaseInTheScopeFiresABurstSpacedByTheConfiguredDelay) {
     EXPECT_NEAR(seen[1] - seen[0], 0.25, FrameTime * 1.5);
     EXPECT_NEAR(seen[2] - seen[1], 0.25, FrameTime * 1.5);
     EXPECT_EQ(gun->BulletCount, before - 3);
+}
+
+TEST_F(Firing, TheDotOnAnEnemyZoomsInOnceAndTheBurstZoomsBackOut) {
+    Config().isZoomActive = true;
+    Build();
+    Target("Enemy", {0, 0, 20}, 0.5f);
+    int aimed = 0;
+    GunBehaviour::AimToEnemy().Subscribe([&] { ++aimed; });
+    const Game::Managers::CameraManager& cameras = *Game::Managers::CameraManager::Instance();
+    EnterScope();
+    Run(0.2);
+    EXPECT_TRUE(cameras.isScopeZoomed);
+    EXPECT_EQ(aimed, 1) << "announced only until the zoom begins";
+
+    controller->OnAimCanceled();
+    Run(Config().burstBulletDelay / 1000.0 + 1.1);
+    EXPECT_FALSE(cameras.isScopeZoomed) << "the zoom-out tween has ended";
 }
 
 TEST_F(Firing, OnlyAReleaseInTheScopeFiresAndAPullDuringTheCoolDownIsLost) {

@@ -2,6 +2,7 @@
 #include "core/managers/PauseStateManager.h"
 #include "engine/runtime/Time.h"
 #include "game/combat/BulletBehaviour.h"
+#include "game/combat/CameraManager.h"
 #include "game/combat/PlayerFixture.h"
 #include "game/flow/PlayerDataManager.h"
 
@@ -70,6 +71,7 @@ TEST_F(SlowMotion, TheLastKillIsWatchedFromTheBulletSmoothlyAndTimeThenRunsAtIts
     EXPECT_EQ(caught.front(), "Bullet_0");
     EXPECT_EQ(camera->Parent(), nullptr);
     EXPECT_NEAR(camera->Position().z, 25, 0.5f);
+    EXPECT_EQ(Game::Managers::CameraManager::Instance()->bulletCamera.Get(), camera) << "handed to the cameras";
     gun->LastEnemyHitten(); // the stage reports the last enemy down
 
     EXPECT_TRUE(RunUntil([] { return Time::TimeScale() == 1; }, 3));
@@ -83,6 +85,11 @@ TEST_F(SlowMotion, ABulletThatPassesItsTargetIsReportedOnceAndTheViewComesBack) 
     int missed = 0;
     Game::Behaviours::PlayerBulletSlowMotionBehaviour::OnPlayerMissed().Subscribe([&] { ++missed; });
     SceneObject& head = Target("Head", {0, 0, 30}, 0.12f);
+    // An enemy's gun hears the miss too, and has an overlay of its own.
+    SceneObject& enemyGun = SceneObject::Create("Enemy Gun");
+    SceneObject& enemyOverlay = SceneObject::Create("Enemy Scope Overlay", &enemyGun);
+    enemyGun.AddComponent<GunBehaviour>().scopeBehaviour =
+        &enemyOverlay.AddComponent<Game::Behaviours::ScopeBehaviour>();
     EnterScope();
     controller->OnAimCanceled();
     Frames(2);
@@ -94,6 +101,9 @@ TEST_F(SlowMotion, ABulletThatPassesItsTargetIsReportedOnceAndTheViewComesBack) 
     ASSERT_TRUE(RunUntil([&] { return missed > 0; }, 10));
     EXPECT_NEAR(bullet->Position().z, 25 + 8, 0.5f);
     EXPECT_TRUE(gun->scopeBehaviour->Owner().ActiveSelf());
+    EXPECT_FALSE(enemyOverlay.ActiveSelf()) << "only the player's gun shows its overlay again";
+    Frames();
+    EXPECT_FALSE(Game::Managers::CameraManager::Instance()->bulletCamera) << "the bullet camera is removed";
     EXPECT_TRUE(RunUntil([] { return Time::TimeScale() == 1; }, 3));
     Run(1);
     EXPECT_EQ(missed, 1);

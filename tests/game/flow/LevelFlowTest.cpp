@@ -9,6 +9,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelBehaviour.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LevelStatBehaviour.h"
 #include "game/flow/PlayerDataManager.h"
 #include "support/RuntimeTest.h"
 
@@ -116,6 +117,36 @@ TEST_F(LevelLoop, ALossRaisesGameOverFalseWithoutReward) {
     EXPECT_EQ(gameOvers, std::vector<bool>{false});
     EXPECT_EQ(PlayerData::Level(), 1u);
     EXPECT_EQ(Hollin::GetOwnedQuantity("coin"), 0);
+}
+
+TEST_F(LevelLoop, TheLevelEndPaysAccuracyCoinsAndAShotlessLevelNeverPaysLessThanNothing) {
+    Launch(1);
+    Game::Behaviours::LevelStatBehaviour& stats = *LevelManager::Instance()->LevelStatBehaviour();
+    struct Case {
+        const char* what;
+        int enemies;
+        std::vector<std::pair<bool, int>> counts; // (init, value) as the gun's bullet count reports them
+        int accuracy, coins;
+    };
+    // With the defaults each full 20 % pays 50 coins; a level that fired nothing counts as 100 shots.
+    const Case cases[] = {
+        {"8 kills in 10 shots", 8, {{true, 80}, {false, 75}, {false, 70}}, 80, 200},
+        {"bullets through two enemies", 8, {{true, 80}, {false, 74}}, 100, 250},
+        {"granted bullets do not count as fired", 8, {{true, 80}, {false, 90}, {false, 80}}, 80, 200},
+        {"no shot", 40, {{true, 80}}, 40, 100},
+        // The previous level ended at 95 of 100; this one starts at 80 and ends before its first shot.
+        {"an end count left above the start", 40, {{true, 100}, {false, 95}, {true, 80}}, 40, 100},
+    };
+    for (const Case& each : cases) {
+        Hollin::SetOwnedQuantity("coin", 0);
+        stats.UpdateEnemyCount(true, each.enemies);
+        for (const auto& [init, value] : each.counts) {
+            stats.UpdateBulletCount(init, value);
+        }
+        stats.OnGameOver(false);
+        EXPECT_EQ(stats.Accuracy, each.accuracy) << each.what;
+        EXPECT_EQ(Hollin::GetOwnedQuantity("coin"), each.coins) << each.what;
+    }
 }
 
 } // namespace

@@ -240,6 +240,12 @@ TEST_F(Screens, TheWinPopupCountsTheEarnedCoinsAndAClaimPaysThemMultiplied) {
     EXPECT_EQ(Hollin::GetOwnedQuantity("coin"), before + multiplier * earned);
     int closed = 0;
     hub->GameOverPopupClosed.Subscribe([&closed] { ++closed; });
+    // Presses while the popup closes neither pay again nor end the level a second time.
+    win.RewardedClaimSucceeded();
+    win.View().lateAppearButton->SetActive(true);
+    Tap(win.View().LateCloseButton);
+    Tap(win.View().ClaimButton);
+    EXPECT_EQ(Hollin::GetOwnedQuantity("coin"), before + multiplier * earned);
     Run(1.5);
     EXPECT_FALSE(win.View().IsOpen());
     EXPECT_EQ(closed, 1);
