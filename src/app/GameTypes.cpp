@@ -42,6 +42,7 @@ void RegisterGameTypes(Engine::TypeRegistry& types) {
               Game::Behaviours::TeammateBehaviour, Game::Behaviours::ExplosionBehaviour,
               Game::Behaviours::VandalismBehaviour, Game::Behaviours::EnemyExitPointBehaviour>();
     types.Add<::Game::Managers::CameraManager>();
+    types.Add<::Game::Managers::LevelSky>();
     types.Add<::Game::Timeline::Spline::SplineTrack, ::Game::Timeline::Spline::SplineClip,
               ::Game::Timeline::Rotate::RotateTrack, ::Game::Timeline::Rotate::RotateClip,
               ::Game::Timeline::Loop::LoopTrack, ::Game::Timeline::Loop::LoopClip,

@@ -42,6 +42,11 @@ public:
     void SetRect(const Vec4& rect) { _rect = rect; }
     CameraClearFlags ClearFlags() const { return _clearFlags; }
     void SetClearFlags(CameraClearFlags flags) { _clearFlags = flags; }
+    /// The sky's gradient, from the horizon up, which also tints the distance.
+    const Color& SkyTop() const { return _skyTop; }
+    void SetSkyTop(const Color& color) { _skyTop = color; }
+    const Color& SkyHorizon() const { return _skyHorizon; }
+    void SetSkyHorizon(const Color& color) { _skyHorizon = color; }
     const Color& BackgroundColor() const { return _background; }
     void SetBackgroundColor(const Color& color) { _background = color; }
     /// One bit for each layer that it draws.

@@ -244,4 +244,17 @@ void CameraManager::ActivateParticle() {
     }
 }
 
+void LevelSky::Describe(Engine::Fields& fields) {
+    Component::Describe(fields);
+    fields.Add("skyTop", skyTop);
+    fields.Add("skyHorizon", skyHorizon);
+}
+
+void LevelSky::OnEnable() {
+    if (Engine::Camera* camera = Engine::Camera::Main()) {
+        camera->SetSkyTop(skyTop);
+        camera->SetSkyHorizon(skyHorizon);
+    }
+}
+
 } // namespace Game::Managers

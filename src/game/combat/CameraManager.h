@@ -82,4 +82,17 @@ private:
     std::shared_ptr<TarnwickGames::GameUtilities::Models::GameConfig> _config;
 };
 
+/// The sky of a level's scene. The cameras live in the game scene for the whole run; while this is enabled the main
+/// camera draws these colours.
+class LevelSky final : public Engine::Component {
+public:
+    void Describe(Engine::Fields& fields) override;
+
+    Engine::Color skyTop{0.36f, 0.62f, 0.95f, 1};
+    Engine::Color skyHorizon{0.85f, 0.93f, 1, 1};
+
+protected:
+    void OnEnable() override;
+};
+
 } // namespace Game::Managers
