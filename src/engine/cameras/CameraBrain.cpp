@@ -73,12 +73,13 @@ void CameraBrain::StepPhase() {
             best = camera;
         }
     }
-    if (best && best != _active.Get()) {
+    if (best && (best != _active.Get() || !_activeWasOn)) {
         Choose(best);
     } else if (_blending) {
         _elapsed += deltaTime;
     }
     VirtualCamera* active = _active.Get();
+    _activeWasOn = active && active->IsActiveAndEnabled();
     if (!active) {
         return;
     }
@@ -115,7 +116,7 @@ void CameraBrain::Choose(VirtualCamera* best) {
                               : _hasShown ? BlendFor({}, best->Owner().Name())
                                           : CameraBlend{BlendStyle::Cut, 0};
     if (_hasShown && blend.style != BlendStyle::Cut && blend.time > 0) {
-        if (_blending || !previous) { // from where the view is now
+        if (_blending || !previous || previous == best) { // from where the view is now
             _from = nullptr;
             _fromState = _output;
         } else {

@@ -77,6 +77,8 @@ private:
     double _elapsed = 0;
     bool _blending = false;
     bool _hasShown = false;
+    /// The live camera was on at the last step; one switched off and on again goes live anew.
+    bool _activeWasOn = false;
     CameraState _output;
 };
 

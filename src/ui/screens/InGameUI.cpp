@@ -103,6 +103,35 @@ void InGameUIController::AddHandlers() {
 
 void InGameUIController::OnLevelLoaded() {
     Model()->Set("Level", Level());
+    const Game::Behaviours::LevelBehaviour* level = Managers::LevelManager::CurrentLevel();
+    if (Game::Behaviours::PlayerBehaviour* player = level ? level->ActivePlayerBehaviour() : nullptr) {
+        player->State.Subscribe({this, &InGameUIController::GameStateChanged});
+    }
+}
+
+void InGameUIController::GameStateChanged(bool init, const GameState& value) {
+    if (init) {
+        return;
+    }
+    const Views::Boxed& enemies = Model()->Get("Enemy");
+    switch (value) {
+    case GameState::CutSceneEnd:
+        StartRoutine(HideStageInfoLater());
+        break;
+    case GameState::FreeLook:
+        if (enemies.Is<int>() && enemies.As<int>() > 0) {
+            SetAlpha(View().ShotButton.Get(), 1);
+        }
+        break;
+    default:
+        SetAlpha(View().ShotButton.Get(), 0);
+        break;
+    }
+}
+
+Engine::Routine InGameUIController::HideStageInfoLater() {
+    co_await Engine::WaitForSecondsRealtime{2};
+    SetShown(View().StageInfo.Get(), false);
 }
 
 void InGameUIController::OnLevelStarted() {
@@ -177,6 +206,10 @@ void InGameUIController::ActivateStageText(StageType stageType) {
 
 void InGameUIController::OnFreeLookCameraActive() {
     SetAlpha(View().ShotButton.Get(), 1);
+    const Game::Behaviours::LevelBehaviour* level = Managers::LevelManager::CurrentLevel();
+    if (Game::Behaviours::PlayerBehaviour* player = level ? level->ActivePlayerBehaviour() : nullptr) {
+        player->State.SetValue(GameState::FreeLook);
+    }
 }
 
 void InGameUIController::SettingsButtonClicked() {

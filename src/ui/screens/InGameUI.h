@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/combat/GameState.h"
 #include "game/flow/GameTypes.h"
 #include "ui/framework/BaseModel.h"
 #include "ui/screens/ScreenBases.h"
@@ -75,7 +76,10 @@ public:
     void UpdatePlayerHealth(bool init, int value);
     /// Shows the banner of a flag or base stage; a standard stage shows none.
     void ActivateStageText(StageType stageType);
+    /// Shows the shot button and lets the player look around: the view is back behind the player.
     void OnFreeLookCameraActive();
+    /// Shows the shot button only in free look with enemies left, and hides the banner after an arrival.
+    void GameStateChanged(bool init, const Game::GameState& value);
     void SettingsButtonClicked();
     /// Follows the level's bullets, enemies and health from its start to its end.
     void OnLevelStarted();
@@ -84,6 +88,8 @@ public:
 private:
     Engine::Handle<Game::Behaviours::GunBehaviour> _followedGun;
     Engine::Handle<Game::Behaviours::LevelBehaviour> _followedLevel;
+
+    Engine::Routine HideStageInfoLater();
 
     void OnOpenBegin() {}
     void OnCloseEnd() {}

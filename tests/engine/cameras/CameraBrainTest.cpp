@@ -72,6 +72,13 @@ TEST_F(Cameras, TheEnabledCameraOfHighestPriorityGoesLiveAndIsReportedAtOnce) {
     EXPECT_TRUE(brain->IsBlending()) << "from the last view of the destroyed camera";
     EXPECT_THAT(notes, ElementsAre("Wide after none", "Scope after Wide", "Wide after Scope", "Later after Wide",
                                    "Wide after none"));
+
+    notes.clear();
+    wide->Owner().SetActive(false);
+    Frames();
+    wide->Owner().SetActive(true);
+    Frames();
+    EXPECT_THAT(notes, ElementsAre("Wide after Wide")) << "switched off and on again, it goes live anew";
 }
 
 TEST_F(Cameras, ABlendEasesInAndOutAndReachesTheNewCameraAtItsDuration) {
