@@ -118,6 +118,10 @@ void CameraManager::ActiveCameraChanged(Engine::VirtualCamera& activeCamera, Eng
 
 Engine::Routine CameraManager::WaitForFreeLookBlend() {
     co_await Engine::WaitUntil{[this] { return !_cameraBrain || !_cameraBrain->IsBlending(); }};
+    // A press during the blend has already made the scope live; the free look it would report is over.
+    if (_cameraBrain && _cameraBrain->ActiveVirtualCamera() != thirdPersonCamera.Get()) {
+        co_return;
+    }
     IsFreeLookActive.Raise();
 }
 

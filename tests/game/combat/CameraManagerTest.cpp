@@ -117,6 +117,16 @@ TEST_F(Cameras, TheScopeIsReportedAsItGoesLiveAndFreeLookOnlyOnceItsBlendHasEnde
     EXPECT_THAT(notes, testing::IsEmpty()) << "not during the blend";
     Run(0.2);
     EXPECT_THAT(notes, testing::ElementsAre("free look still"));
+
+    // Pressed again while the view blends back: the scope is live, and the free look is not reported over it.
+    notes.clear();
+    manager->GameStateChanged(false, GameState::ToShooting);
+    Run(0.2);
+    manager->GameStateChanged(false, GameState::FreeLook);
+    Run(0.2);
+    manager->GameStateChanged(false, GameState::ToShooting);
+    Run(1);
+    EXPECT_THAT(notes, testing::ElementsAre("scope true blending", "scope true blending"));
 }
 
 TEST_F(Cameras, AZoomInNarrowsTowardTheEnemyOnceUntilTheZoomOutHasEnded) {
