@@ -118,8 +118,11 @@ void CameraManager::ActiveCameraChanged(Engine::VirtualCamera& activeCamera, Eng
 
 Engine::Routine CameraManager::WaitForFreeLookBlend() {
     co_await Engine::WaitUntil{[this] { return !_cameraBrain || !_cameraBrain->IsBlending(); }};
-    // A press during the blend has already made the scope live; the free look it would report is over.
-    if (_cameraBrain && _cameraBrain->ActiveVirtualCamera() != thirdPersonCamera.Get()) {
+    // A press during the blend has already made the scope live, or a cut-scene has switched the view off: the free
+    // look it would report is over.
+    const Engine::VirtualCamera* thirdPerson = thirdPersonCamera.Get();
+    if (!thirdPerson || !thirdPerson->IsActiveAndEnabled() ||
+        (_cameraBrain && _cameraBrain->ActiveVirtualCamera() != thirdPerson)) {
         co_return;
     }
     IsFreeLookActive.Raise();

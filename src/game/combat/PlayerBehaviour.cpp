@@ -114,7 +114,7 @@ void PlayerBehaviour::ControlPlayerByDrag(Vec2 pixels) {
         return;
     }
     const float speed = Config().freeLookRotationSpeed;
-    const float turn = speed * speed / height;
+    const float turn = DragTurnPerScreenHeight * speed * speed / height;
     Turn({-pixels.y * turn, pixels.x * turn});
 }
 

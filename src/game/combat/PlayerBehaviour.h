@@ -27,9 +27,11 @@ public:
 
     /// Turns both views by a stick's deflection: the configured speed, squared, in degrees per second.
     void ControlPlayer(std::optional<Engine::Vec2> inputWay);
-    /// Turns both views by a pointer's movement in screen pixels. A drag over the screen's height turns them by the
-    /// configured speed, squared, in degrees, whatever the resolution and the frame rate.
+    /// Turns both views by a pointer's movement in screen pixels. A drag over the screen's height turns them by
+    /// `DragTurnPerScreenHeight` times the configured speed, squared, in degrees, whatever the resolution and the
+    /// frame rate: with the default speed a drag across a phone's width turns 72 degrees.
     void ControlPlayerByDrag(Engine::Vec2 pixels);
+    static constexpr float DragTurnPerScreenHeight = 2;
     void ShootTheGun();
     void InvokeGunFiredAction() const { GunFired.Raise(); }
     /// The scope camera went live.

@@ -127,6 +127,14 @@ TEST_F(Cameras, TheScopeIsReportedAsItGoesLiveAndFreeLookOnlyOnceItsBlendHasEnde
     manager->GameStateChanged(false, GameState::ToShooting);
     Run(1);
     EXPECT_THAT(notes, testing::ElementsAre("scope true blending", "scope true blending"));
+
+    // The stage ends while the view blends back: no free look is reported during the cut-scene.
+    notes.clear();
+    manager->GameStateChanged(false, GameState::FreeLook);
+    Run(0.2);
+    manager->GameStateChanged(false, GameState::CutSceneStart);
+    Run(1);
+    EXPECT_THAT(notes, testing::IsEmpty());
 }
 
 TEST_F(Cameras, AZoomInNarrowsTowardTheEnemyOnceUntilTheZoomOutHasEnded) {

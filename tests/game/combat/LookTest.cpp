@@ -40,15 +40,17 @@ TEST_F(Looking, ADragTurnsByTheSameShareOfTheScreenAtAnyResolutionAndFrameRate) 
             Frames();
         }
         const float speed = Config().freeLookRotationSpeed;
-        EXPECT_NEAR(player->playerRotation.x, -0.1f * speed * speed, 1e-3f);
-        EXPECT_NEAR(player->playerRotation.y, 0.2f * speed * speed, 1e-3f);
+        const float screenHeightTurn = PlayerBehaviour::DragTurnPerScreenHeight * speed * speed;
+        EXPECT_NEAR(player->playerRotation.x, -0.1f * screenHeightTurn, 1e-3f);
+        EXPECT_NEAR(player->playerRotation.y, 0.2f * screenHeightTurn, 1e-3f);
         controller->OnAimCanceled();
     }
 }
 
 TEST_F(Looking, PixelDragsCanRestTheDotOnTheFarthestHeadAndStopAtTheBorders) {
     Build();
-    SceneObject& head = Target("Head", {1.5f, 0.4f, 90}, 0.12f);
+    // Twice as far as the farthest enemy of the shipped levels.
+    SceneObject& head = Target("Head", {1.5f, 0.4f, 40}, 0.12f);
     player->SetPlayerBorder({-10, 10}, {-3, 3}, *scope);
     player->State.SetValue(GameState::FreeLook);
     controller->OnAimPerformed();
@@ -58,8 +60,8 @@ TEST_F(Looking, PixelDragsCanRestTheDotOnTheFarthestHeadAndStopAtTheBorders) {
         const auto hit = Physics::Raycast(gun->ScopeRay());
         return hit && hit->collider && &hit->collider->Owner() == &head;
     };
-    const float yawToHead = glm::degrees(std::atan2(1.5f, 90.0f));
-    const float pitchToHead = -glm::degrees(std::atan2(0.4f, 90.0f));
+    const float yawToHead = glm::degrees(std::atan2(1.5f, 40.0f));
+    const float pitchToHead = -glm::degrees(std::atan2(0.4f, 40.0f));
     int pixels = 0;
     while (player->playerRotation.y < yawToHead && pixels < 1000) {
         controller->OnLookDragged({1, 0});

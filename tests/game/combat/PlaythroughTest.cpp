@@ -167,7 +167,8 @@ struct Playthrough : RuntimeTest {
         const Vec3 wanted = ToEuler(LookRotation(point - player->ScopeCameraTransform()->Position()));
         const Vec3 now = player->playerRotation;
         const float speed = Game::GameManager::Instance()->Config()->freeLookRotationSpeed;
-        const float degreesPerPixel = speed * speed / Screen::Instance().size.y;
+        const float degreesPerPixel =
+            PlayerBehaviour::DragTurnPerScreenHeight * speed * speed / Screen::Instance().size.y;
         controller->OnLookDragged(Vec2(DeltaAngle(now.y, wanted.y), -DeltaAngle(now.x, wanted.x)) / degreesPerPixel);
         controller->OnAimCanceled();
     }

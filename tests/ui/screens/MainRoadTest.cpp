@@ -3,9 +3,11 @@
 #include "economy/inventory/Hollin.h"
 #include "engagement/audio/Rimsby.h"
 #include "engine/cameras/CameraBrain.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Touchscreen.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/Scenes.h"
 #include "game/combat/CombatConfig.h"
 #include "game/combat/EnemyBehaviour.h"
@@ -125,10 +127,15 @@ struct MainRoad : RuntimeTest {
     static PlayerBehaviour& Player() { return *Level().ActivePlayerBehaviour(); }
     static GameState State() { return Player().State.Value(); }
 
-    /// Presses, drags until the scope's dot rests on the point of the object, and lets go, as a player would: each
-    /// frame the finger moves by a share of what the dot still lacks. Answers whether the dot got there.
-    bool AimAndFire(const SceneObject& target) {
-        Vec2 finger = Screen::Instance().size * Vec2(0.5f, 0.4f);
+    /// Presses, drags until the scope's dot rests on the enemy's head, and lets go, as a player would: each frame the
+    /// finger moves by a share of what the dot still lacks, and it lets go once the dot has rested there for a few
+    /// frames or the time is up. Answers whether the dot rested on the head.
+    bool AimAndFire(const SceneObject& enemy) {
+        const SceneObject& head = *enemy.FindDescendant("Head");
+        const Vec2 screen = Screen::Instance().size;
+        // The finger starts on the side away from the enemy, to leave room for the drag toward it.
+        const Vec3 first = Camera::Main()->WorldToScreenPoint(head.Position());
+        Vec2 finger = screen * Vec2(first.z > 0 && first.x > screen.x * 0.5f ? 0.3f : 0.7f, 0.4f);
         Touchscreen::Instance().Report(0, finger, true);
         Frames();
         if (!RunUntil([] { return State() == GameState::Shooting; }, 3)) {
@@ -141,45 +148,83 @@ struct MainRoad : RuntimeTest {
         RunUntil([brain] { return !brain->IsBlending(); }, 2);
         const float height = Screen::Instance().size.y;
         const float speed = Game::Config().freeLookRotationSpeed;
-        bool onTarget = false;
-        for (int frame = 0; frame < 300 && !onTarget; ++frame) {
+        int rested = 0;
+        for (int frame = 0; frame < 360 && rested < 3 && State() == GameState::Shooting; ++frame) {
             const Camera* camera = Camera::Main();
-            const Vec2 dot = Player().ActiveGunBehaviour()->scopeBehaviour->GetPosition();
-            const Vec2 offset = Vec2(camera->WorldToScreenPoint(target.Position())) - dot;
-            onTarget = glm::length(offset) < 2;
+            const GunBehaviour& gun = *Player().ActiveGunBehaviour();
+            const Vec3 seen = camera->WorldToScreenPoint(head.Position());
+            const Vec2 offset = Vec2(seen) - gun.scopeBehaviour->GetPosition();
+            const auto hit = Physics::Raycast(gun.ScopeRay());
+            const bool onHead = seen.z > 0 && glm::length(offset) < 3 && hit && &hit->collider->Owner() == &head;
+            rested = onHead ? rested + 1 : 0;
             // A pixel of the screen spans the field of view over the height; a pixel of drag turns speed² over it.
             const float screenDegrees = camera->FieldOfView() / height;
-            const float dragDegrees = speed * speed / height;
-            finger += offset * (0.4f * screenDegrees / dragDegrees);
+            const float dragDegrees = PlayerBehaviour::DragTurnPerScreenHeight * speed * speed / height;
+            // The finger stays on the screen.
+            const Vec2 step = seen.z > 0 ? offset * (0.4f * screenDegrees / dragDegrees) : Vec2(0);
+            finger = glm::clamp(finger + step, Vec2(1), screen - 1.0f);
             Touchscreen::Instance().Report(0, finger, true);
             Frames();
         }
         Touchscreen::Instance().Report(0, finger, false);
         Frames();
-        return onTarget;
+        return rested >= 3;
     }
 
-    /// Shoots each standing enemy of the stage in the head until the stage is over.
-    void ClearStage() {
-        const int stage = Level().StageIndex();
-        ASSERT_TRUE(RunUntil([] { return State() == GameState::FreeLook; }, 10)) << "stage " << stage;
-        for (int attempt = 0; attempt < 8 && Level().StageIndex() == stage && Level().ActiveEnemyCount.Value() > 0;
-             ++attempt) {
-            EnemyBehaviour* enemy = nullptr;
-            for (EnemyBehaviour* each : Level().ActiveStage()->Owner().GetComponentsInChildren<EnemyBehaviour>()) {
-                if (!each->IsHit()) {
-                    enemy = each;
-                    break;
-                }
+    /// The first standing enemy of the active stage, simple ones first; null when none stands.
+    static SceneObject* StandingEnemy() {
+        SceneObject& stage = Level().ActiveStage()->Owner();
+        for (EnemyBehaviour* each : stage.GetComponentsInChildren<EnemyBehaviour>()) {
+            if (!each->IsHit()) {
+                return &each->Owner();
             }
-            if (!enemy) {
+        }
+        for (EnemyMBehaviour* each : stage.GetComponentsInChildren<EnemyMBehaviour>()) {
+            if (!each->IsHit()) {
+                return &each->Owner();
+            }
+        }
+        return nullptr;
+    }
+
+    static bool IsHit(const SceneObject& enemy) {
+        const auto* simple = enemy.GetComponent<EnemyBehaviour>();
+        const auto* moving = enemy.GetComponent<EnemyMBehaviour>();
+        return simple ? simple->IsHit() : moving->IsHit();
+    }
+
+    /// From the map's start button to the win popup, shooting every enemy in the head. Answers the misses.
+    int WinLevel() {
+        Tap(hub->MapController()->View().StartLevelButton->Owner());
+        int misses = 0;
+        while (!hub->WinController()->View().IsOpen() && misses < 10) {
+            const bool ready = RunUntil(
+                [this] { return State() == GameState::FreeLook || hub->WinController()->View().IsOpen(); }, 15);
+            EXPECT_TRUE(ready) << "stage " << Level().StageIndex();
+            if (!ready || hub->WinController()->View().IsOpen()) {
                 break;
             }
-            ASSERT_TRUE(RunUntil([] { return State() == GameState::FreeLook; }, 10));
-            ASSERT_TRUE(AimAndFire(*enemy->Owner().FindDescendant("Head")))
-                << "the dot rests on " << enemy->Owner().Name();
-            ASSERT_TRUE(RunUntil([enemy] { return enemy->IsHit(); }, 3)) << enemy->Owner().Name();
+            SceneObject* enemy = StandingEnemy();
+            if (!enemy) {
+                Frames();
+                continue;
+            }
+            const std::string name = enemy->Name();
+            if (!AimAndFire(*enemy) || !RunUntil([enemy] { return IsHit(*enemy); }, 3)) {
+                ++misses;
+                ADD_FAILURE() << "missed " << name << " on stage " << Level().StageIndex();
+            }
         }
+        RunUntil([this] { return hub->WinController()->View().IsOpen(); }, 5);
+        return misses;
+    }
+
+    /// Takes the win popup's next-level button once it can be pressed, back to the map.
+    void NextLevel() {
+        Game::UI::Controllers::WinController& win = *hub->WinController();
+        ASSERT_TRUE(RunUntil([&win] { return win.View().NextLevelButton->Interactable(); }, 5));
+        Tap(win.View().NextLevelButton->Owner());
+        ASSERT_TRUE(RunUntil([this] { return hub->MapController()->View().IsOpen(); }, 5));
     }
 
     UIManager* hub = nullptr;
@@ -188,12 +233,8 @@ struct MainRoad : RuntimeTest {
 TEST_F(MainRoad, FromTheMapThroughAWonLevelBackToTheMapAndOnAfterARestart) {
     Launch();
     EXPECT_EQ(PlayerData::Level(), 1u);
-    Tap(hub->MapController()->View().StartLevelButton->Owner());
-    ASSERT_TRUE(RunUntil([] { return State() == GameState::FreeLook; }, 10)) << "the cut-scene brings free look";
-    EXPECT_FALSE(hub->MapController()->View().IsOpen());
-
-    ClearStage();
-    ASSERT_TRUE(RunUntil([this] { return hub->WinController()->View().IsOpen(); }, 5));
+    EXPECT_EQ(WinLevel(), 0);
+    ASSERT_TRUE(hub->WinController()->View().IsOpen());
     const LevelStatBehaviour& stats = *LevelManager::Instance()->LevelStatBehaviour();
     EXPECT_EQ(stats.Headshots, 2);
     const auto& config = Game::Config();
@@ -202,10 +243,7 @@ TEST_F(MainRoad, FromTheMapThroughAWonLevelBackToTheMapAndOnAfterARestart) {
     EXPECT_EQ(Hollin::GetOwnedQuantity("coin"), earned);
     EXPECT_EQ(PlayerData::Level(), 2u);
 
-    Game::UI::Controllers::WinController& win = *hub->WinController();
-    ASSERT_TRUE(RunUntil([&win] { return win.View().NextLevelButton->Interactable(); }, 5));
-    Tap(win.View().NextLevelButton->Owner());
-    ASSERT_TRUE(RunUntil([this] { return hub->MapController()->View().IsOpen(); }, 5));
+    NextLevel();
     ASSERT_TRUE(RunUntil([] { return LevelManager::CurrentLevel() && Level().Owner().Name() == "Level 2"; }, 5));
 
     Restart();
@@ -213,6 +251,19 @@ TEST_F(MainRoad, FromTheMapThroughAWonLevelBackToTheMapAndOnAfterARestart) {
     EXPECT_EQ(PlayerData::Level(), 2u);
     EXPECT_EQ(Level().Owner().Name(), "Level 2");
     EXPECT_EQ(Hollin::GetOwnedQuantity("coin"), earned);
+}
+
+TEST_F(MainRoad, EveryShippedLevelIsWonByHeadShotsWithTheDotRestingOnEachHead) {
+    Launch();
+    for (std::uint64_t number = 1; number <= 5; ++number) {
+        SCOPED_TRACE(fmt::format("level {}", number));
+        const std::string name = fmt::format("Level {}", number);
+        ASSERT_TRUE(RunUntil([&name] { return LevelManager::CurrentLevel() && Level().Owner().Name() == name; }, 5));
+        EXPECT_EQ(WinLevel(), 0);
+        ASSERT_TRUE(hub->WinController()->View().IsOpen());
+        EXPECT_EQ(PlayerData::Level(), number + 1);
+        NextLevel();
+    }
 }
 
 } // namespace
