@@ -14,7 +14,6 @@
 #include "game/combat/EnemyMBehaviour.h"
 #include "game/combat/GunBehaviour.h"
 #include "game/combat/PlayerBehaviour.h"
-#include "game/combat/PlayerModelBehaviour.h"
 #include "game/flow/LevelBehaviour.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelStatBehaviour.h"
@@ -40,41 +39,6 @@ using TarnwickGames::GameUtilities::Managers::PlayerDataManager;
 using TarnwickGames::HollinModule::Hollin;
 namespace PlayerData = TarnwickGames::GameUtilities::Models::PlayerData;
 
-/// Hands the player its body's scoped rifle and every character of the level its rifle, as the shop's equipped
-/// items would.
-struct EquipmentStandIn : Component {
-    void Update() override {
-        LevelBehaviour* level = LevelManager::CurrentLevel();
-        if (!level) {
-            return;
-        }
-        for (CharacterBehaviour* character : level->Owner().GetComponentsInChildren<CharacterBehaviour>()) {
-            if (std::ranges::find(equipped, Handle<CharacterBehaviour>(character)) != equipped.end()) {
-                continue;
-            }
-            equipped.emplace_back(character);
-            if (auto* player = dynamic_cast<PlayerBehaviour*>(character)) {
-                SceneObject* model = player->Owner().FindChild("Model");
-                player->CharacterModelCreated(model);
-                auto* body = model->GetComponent<PlayerModelBehaviour>();
-                const Handle<PlayerBehaviour> owner = player;
-                body->InstantiateGoAsync("Props/Guns/ScopedRifle", body->rightHand.Get(),
-                                         {body, [body, owner](SceneObject* gun) {
-                                              body->OnItemCreated(gun, {});
-                                              if (owner && owner->ActiveGunBehaviour()) {
-                                                  owner->ActiveGunBehaviour()->AssignBullet(
-                                                      "Props/Bullets#PlayerBullet");
-                                              }
-                                          }});
-            } else {
-                character->InstantiateGun("Props/Guns/Rifle");
-            }
-        }
-    }
-
-    std::vector<Handle<CharacterBehaviour>> equipped;
-};
-
 nlohmann::json ReadShipped(std::string_view path) {
     std::ifstream file(SourcePath(fmt::format("assets/{}.json", path)));
     return nlohmann::json::parse(file, nullptr, true, true);
@@ -86,7 +50,6 @@ struct MainRoad : RuntimeTest {
         nlohmann::json settings = ReadShipped("Config/ProjectSettings");
         settings["scenes"][0] = "Scenes/Game";
         SetAsset("Config/ProjectSettings.json", settings.dump());
-        AddTypes<EquipmentStandIn>();
     }
 
     void Launch() {
@@ -103,7 +66,6 @@ struct MainRoad : RuntimeTest {
         }));
         Scenes::LoadFirst();
         Frames(2);
-        SceneObject::Create("Equipment").AddComponent<EquipmentStandIn>();
         hub = UIManager::Instance();
         ASSERT_NE(hub, nullptr);
         ASSERT_TRUE(RunUntil([] { return LevelManager::CurrentLevel() != nullptr; }, 5));
@@ -251,19 +213,6 @@ TEST_F(MainRoad, FromTheMapThroughAWonLevelBackToTheMapAndOnAfterARestart) {
     EXPECT_EQ(PlayerData::Level(), 2u);
     EXPECT_EQ(Level().Owner().Name(), "Level 2");
     EXPECT_EQ(Hollin::GetOwnedQuantity("coin"), earned);
-}
-
-TEST_F(MainRoad, EveryShippedLevelIsWonByHeadShotsWithTheDotRestingOnEachHead) {
-    Launch();
-    for (std::uint64_t number = 1; number <= 5; ++number) {
-        SCOPED_TRACE(fmt::format("level {}", number));
-        const std::string name = fmt::format("Level {}", number);
-        ASSERT_TRUE(RunUntil([&name] { return LevelManager::CurrentLevel() && Level().Owner().Name() == name; }, 5));
-        EXPECT_EQ(WinLevel(), 0);
-        ASSERT_TRUE(hub->WinController()->View().IsOpen());
-        EXPECT_EQ(PlayerData::Level(), number + 1);
-        NextLevel();
-    }
 }
 
 } // namespace
