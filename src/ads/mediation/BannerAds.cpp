@@ -74,23 +74,55 @@ void UnsubscribeForwarders(Owner* owner, IAdPartialScreen& banner) {
 
 // One unit.
 
-UnitBannerAd& UnitBannerAd::New(std::string_view id) {
+template <class Traits>
+BannerUnit<Traits>& BannerUnit<Traits>::New(std::string_view id)
+    requires Traits::Registered
+{
     struct Registry {
-        std::map<std::string, std::unique_ptr<UnitBannerAd>, std::less<>> ads;
+        std::map<std::string, std::unique_ptr<BannerUnit>, std::less<>> ads;
     };
     auto& ads = Engine::PerRun<Registry>().ads;
     const std::string trimmed(Engine::Trim(id));
     auto& ad = ads[trimmed];
     if (!ad) {
-        ad = std::make_unique<UnitBannerAd>(trimmed);
+        ad = std::make_unique<BannerUnit>(trimmed);
     }
     return *ad;
 }
 
-UnitBannerAd::UnitBannerAd(std::string id)
-    : _bannerUnitId(std::move(id)), _extraParameters(Support::ToJson(Support::ExtraParameters())) {}
+template <class Traits>
+BannerUnit<Traits>::BannerUnit(std::string id)
+    : _bannerUnitId(Traits::Registered ? std::move(id) : std::string()),
+      _extraParameters(Support::ToJson(Support::ExtraParameters())) {}
 
-void UnitBannerAd::Queue(std::function<void()> work) {
+template <class Traits>
+std::string BannerUnit<Traits>::UnitId() const {
+    if constexpr (Traits::Registered) {
+        return _bannerUnitId;
+    } else {
+        return Support::Config().BannerID();
+    }
+}
+
+template <class Traits>
+bool BannerUnit<Traits>::Hears(const std::string& adUnitId) const {
+    if constexpr (Traits::Registered) {
+        return adUnitId == _bannerUnitId;
+    } else {
+        const std::scoped_lock lock(_heardMutex);
+        return !_heardId.empty() && adUnitId == _heardId; // nothing is heard before the first Load
+    }
+}
+
+template <class Traits>
+void BannerUnit<Traits>::Talk(const std::string& line) const {
+    if constexpr (Traits::Talkative) {
+        Support::Logger().Info(line);
+    }
+}
+
+template <class Traits>
+void BannerUnit<Traits>::Queue(std::function<void()> work) {
     const int generation = _generation.load();
     Support::OnMainThread(_queue, *this, [this, generation, work = std::move(work)] {
         if (generation == _generation.load()) {
@@ -99,49 +131,60 @@ void UnitBannerAd::Queue(std::function<void()> work) {
     });
 }
 
-void UnitBannerAd::Initialize() {
+template <class Traits>
+void BannerUnit<Traits>::Initialize() {
     auto& logger = Support::Logger();
-    logger.Info("[UNITBANNERAD] Attempt to initialize banner: " + _bannerUnitId);
+    const std::string unitPart = Traits::InitLinesNameUnit ? _bannerUnitId : std::string();
+    logger.Info(std::string(Traits::InitAttempt) + unitPart);
     if (_initialized) {
         return;
     }
     _initialized = true;
-    logger.Info("[UNITBANNERAD] Initializing banner: " + _bannerUnitId);
+    logger.Info(std::string(Traits::InitDoing) + unitPart);
     auto* sdk = Support::MediationSdk();
     if (!sdk) {
         return;
     }
     _queue = Engine::MainThreadQueue::Current();
     // On the SDK's thread: only the unit test, then the work is queued with what the callback passed.
-    const auto mine = [this](const std::string& id) { return id == _bannerUnitId; };
-    _onLoaded = {this, [this, mine](std::string id, Sdk::AdInfo info) {
-                     if (mine(id)) {
+    _onLoaded = {this, [this](std::string id, Sdk::AdInfo info) {
+                     if (Hears(id)) {
                          Queue([this, id, info] { OnLoaded(id, info); });
                      }
                  }};
-    _onLoadFailed = {this, [this, mine](std::string id, Sdk::ErrorInfo error) {
-                         if (mine(id)) {
+    _onLoadFailed = {this, [this](std::string id, Sdk::ErrorInfo error) {
+                         if (Hears(id)) {
                              Queue([this, id, error] { OnLoadFailed(id, error); });
                          }
                      }};
-    _onClicked = {this, [this, mine](std::string id, Sdk::AdInfo) {
-                      if (mine(id)) {
+    _onClicked = {this, [this](std::string id, Sdk::AdInfo) {
+                      if (Hears(id)) {
                           Queue([this, id] { OnClicked(id); });
                       }
                   }};
-    _onRevenuePaid = {this, [this, mine](std::string id, Sdk::AdInfo info) {
-                          if (mine(id)) {
+    _onRevenuePaid = {this, [this](std::string id, Sdk::AdInfo info) {
+                          if (Hears(id)) {
                               Queue([this, id, info] { OnRevenuePaid(id, info); });
                           }
                       }};
-    _onExpanded = {this, [this, mine](std::string id, Sdk::AdInfo) {
-                       if (mine(id)) {
-                           Queue([id] { Engine::Log::Info("[UNITBANNERAD] OnBannerAdExpanded: " + id); });
+    _onExpanded = {this, [this](std::string id, Sdk::AdInfo) {
+                       if (Hears(id)) {
+                           Queue([id] {
+                               const std::string line = std::string(Traits::Tag) + "OnBannerAdExpanded: " + id;
+                               if constexpr (Traits::ExpandedToConsole) {
+                                   Engine::Log::Info(line);
+                               } else {
+                                   Support::Logger().Log(Traits::CallbackLevel, line);
+                               }
+                           });
                        }
                    }};
-    _onCollapsed = {this, [this, mine](std::string id, Sdk::AdInfo) {
-                        if (mine(id)) {
-                            Queue([id] { Support::Logger().Info("[UNITBANNERAD] OnBannerAdCollapsed: " + id); });
+    _onCollapsed = {this, [this](std::string id, Sdk::AdInfo) {
+                        if (Hears(id)) {
+                            Queue([id] {
+                                Support::Logger().Log(Traits::CallbackLevel,
+                                                      std::string(Traits::Tag) + "OnBannerAdCollapsed: " + id);
+                            });
                         }
                     }};
     auto& callbacks = sdk->Callbacks(ViewFormat::Banner);
@@ -153,7 +196,8 @@ void UnitBannerAd::Initialize() {
     callbacks.collapsed.Subscribe(_onCollapsed);
 }
 
-void UnitBannerAd::Load() {
+template <class Traits>
+void BannerUnit<Traits>::Load() {
     if (_blockLoad) {
         _loadRequested = true;
         return;
@@ -161,29 +205,41 @@ void UnitBannerAd::Load() {
     if (_isLoaded || _isLoading) {
         return;
     }
-    if (_bannerUnitId.empty()) {
-        Support::Logger().Info("[UNITBANNERAD] Banner ID is invalid (" + _bannerUnitId + ")");
+    const std::string unitId = UnitId();
+    if (unitId.empty()) {
+        Support::Logger().Log(Traits::InvalidIdLevel, Traits::InvalidIdLine(unitId));
         return;
     }
-    _data = Support::StartRecord(_bannerUnitId, "BANNER");
+    _data = Support::StartRecord(unitId, "BANNER");
     _errorData = std::make_shared<AdErrorDTO>();
     _revenueData = std::make_shared<AdRevenueDTO>();
-    _isLoaded = false;
-    _isLoading = true;
-    _isShowing = false;
-    _isDestroyed = false;
+    if constexpr (!Traits::Registered) {
+        const std::scoped_lock lock(_heardMutex);
+        _heardId = unitId;
+    }
+    const auto markLoading = [this] {
+        _isLoaded = false;
+        _isLoading = true;
+        _isShowing = false;
+        _isDestroyed = false;
+        _loadedStatusChanged.Raise();
+    };
     const int generation = ++_generation;
-    _loadedStatusChanged.Raise();
-    const auto& config = Support::Config();
-    if (config.AmazonAdapterEnabled && config.AmazonBannerEnabled && _bannerUnitId == config.BannerID() &&
-        Support::HeaderBidding()) {
+    if constexpr (Traits::FlagsBeforeView) {
+        markLoading();
+    }
+    if (Traits::PreBids(Support::Config(), unitId) && Support::HeaderBidding()) {
         BidFirst(generation);
     } else {
         CreateView(generation);
     }
+    if constexpr (!Traits::FlagsBeforeView) {
+        markLoading();
+    }
 }
 
-void UnitBannerAd::BidFirst(int generation) {
+template <class Traits>
+void BannerUnit<Traits>::BidFirst(int generation) {
     if (_amazonRequest) {
         _amazonRequest->StopAutoRefresh();
     }
@@ -209,20 +265,21 @@ void UnitBannerAd::BidFirst(int generation) {
     _amazonRequest->Load();
 }
 
-void UnitBannerAd::CreateView(int generation) {
+template <class Traits>
+void BannerUnit<Traits>::CreateView(int generation) {
     auto* sdk = Support::MediationSdk();
     if (!sdk || generation != _generation.load()) {
         return;
     }
-    auto& logger = Support::Logger();
     const auto& config = Support::Config();
-    logger.Info("[UNITBANNERAD] Will create and load banner: " + _bannerUnitId);
+    const std::string unitId = _data->Id;
+    Talk("[UNITBANNERAD] Will create and load banner: " + unitId);
     const float density = sdk->ScreenDensity();
     const Engine::Vec2 safeArea = Engine::Screen::Instance().size;
     _dpScreenWidth = safeArea.x / density;
     const auto offset = static_cast<float>(config.BannerVerticalOffset());
     if (ApproximatelyZero(offset)) {
-        sdk->CreateView(ViewFormat::Banner, _bannerUnitId, config.BannerPlacement());
+        sdk->CreateView(ViewFormat::Banner, unitId, config.BannerPlacement());
     } else {
         const int position = static_cast<int>(config.BannerPlacement());
         float y = 0;
@@ -231,67 +288,86 @@ void UnitBannerAd::CreateView(int generation) {
         } else if (position >= 6) {
             y = (safeArea.y - offset) / density - sdk->AdaptiveBannerHeight(_dpScreenWidth);
         }
-        sdk->CreateView(ViewFormat::Banner, _bannerUnitId, 0, y);
-        sdk->SetViewWidth(ViewFormat::Banner, _bannerUnitId, _dpScreenWidth);
+        sdk->CreateView(ViewFormat::Banner, unitId, 0, y);
+        sdk->SetViewWidth(ViewFormat::Banner, unitId, _dpScreenWidth);
     }
     if (!config.AdaptiveBanner) {
-        sdk->SetViewExtraParameter(ViewFormat::Banner, _bannerUnitId, "adaptive_banner", "false");
+        sdk->SetViewExtraParameter(ViewFormat::Banner, unitId, "adaptive_banner", "false");
     }
-    sdk->SetViewBackgroundColor(ViewFormat::Banner, _bannerUnitId, config.BannerBackgroundColor);
-    sdk->SetViewCustomData(ViewFormat::Banner, _bannerUnitId, _extraParameters);
-    logger.Info("[UNITBANNERAD] Created banner, loading: " + _bannerUnitId);
+    sdk->SetViewBackgroundColor(ViewFormat::Banner, unitId, config.BannerBackgroundColor);
+    sdk->SetViewCustomData(ViewFormat::Banner, unitId, _extraParameters);
+    Talk("[UNITBANNERAD] Created banner, loading: " + unitId);
 }
 
-void UnitBannerAd::AdjustBannerSizeForNetwork() {
-    Support::Logger().Info("[UNITBANNERAD] showed banner network name : " + _networkName);
+template <class Traits>
+void BannerUnit<Traits>::AdjustBannerSizeForNetwork() {
+    Support::Logger().Info(std::string(Traits::Tag) + "showed banner network name : " + _networkName);
     auto* sdk = Support::MediationSdk();
     if (!sdk) {
         return;
     }
-    sdk->HideView(ViewFormat::Banner, _bannerUnitId);
+    const std::string unitId = _data ? _data->Id : UnitId();
+    sdk->HideView(ViewFormat::Banner, unitId);
     float width = _dpScreenWidth;
     if (Lower(_networkName) == "google admob") {
-        width = std::max(0.95f * _dpScreenWidth, _dpScreenWidth >= 780 ? 780.0f : 320.0f);
+        width = std::max(Traits::AdMobMinShare * _dpScreenWidth, _dpScreenWidth >= 780 ? 780.0f : 320.0f);
     }
-    sdk->SetViewWidth(ViewFormat::Banner, _bannerUnitId, width);
-    sdk->ShowView(ViewFormat::Banner, _bannerUnitId);
-    Engine::DelayRealtime(
-        0.1,
-        {this, [this] {
-             const auto* mediation = Support::MediationSdk();
-             if (!mediation) {
-                 return;
-             }
-             const Sdk::AdViewLayout layout = mediation->ViewLayout(ViewFormat::Banner, _bannerUnitId);
-             Support::Logger().Debug(fmt::format("[UNITBANNERAD] Banner layout:   x: {}  y: {}  width: {}  height: {}",
-                                                 layout.x, layout.y, layout.width, layout.height));
-         }});
+    sdk->SetViewWidth(ViewFormat::Banner, unitId, width);
+    if constexpr (Traits::ShowsAfterDelay) {
+        // Shown again 100 ms later, and the layout read 100 ms after that.
+        Engine::DelayRealtime(0.1, {this, [this, unitId] {
+                                        if (auto* mediation = Support::MediationSdk()) {
+                                            mediation->ShowView(ViewFormat::Banner, unitId);
+                                        }
+                                        Engine::DelayRealtime(0.1, {this, [this] { PrintBannerLayout(); }});
+                                    }});
+    } else {
+        sdk->ShowView(ViewFormat::Banner, unitId);
+        Engine::DelayRealtime(0.1, {this, [this] { PrintBannerLayout(); }});
+    }
 }
 
-void UnitBannerAd::Show(const std::string& adTag) {
-    Support::Logger().Info("[UNITBANNERAD] Attempt to show banner: " + _bannerUnitId);
+template <class Traits>
+void BannerUnit<Traits>::PrintBannerLayout() {
+    const auto* mediation = Support::MediationSdk();
+    if (!mediation) {
+        return;
+    }
+    const Sdk::AdViewLayout layout = mediation->ViewLayout(ViewFormat::Banner, _data ? _data->Id : UnitId());
+    Support::Logger().Debug(fmt::format("{}Banner layout:   x: {}  y: {}  width: {}  height: {}", Traits::Tag, layout.x,
+                                        layout.y, layout.width, layout.height));
+}
+
+template <class Traits>
+void BannerUnit<Traits>::Show(const std::string& adTag) {
+    const std::string unitId = _data ? _data->Id : UnitId();
+    Talk("[UNITBANNERAD] Attempt to show banner: " + unitId);
     if (auto* sdk = Support::MediationSdk(); sdk && !adTag.empty()) {
-        sdk->SetViewPlacement(ViewFormat::Banner, _bannerUnitId, adTag);
+        sdk->SetViewPlacement(ViewFormat::Banner, unitId, adTag);
     }
     AdjustBannerSizeForNetwork();
     _isShowing = true;
     _shown.Raise(_data);
 }
 
-void UnitBannerAd::Hide() {
-    Support::Logger().Info("[UNITBANNERAD] Hide banner: " + _bannerUnitId);
+template <class Traits>
+void BannerUnit<Traits>::Hide() {
+    const std::string unitId = _data ? _data->Id : UnitId();
+    Talk("[UNITBANNERAD] Hide banner: " + unitId);
     if (auto* sdk = Support::MediationSdk()) {
-        sdk->HideView(ViewFormat::Banner, _bannerUnitId);
+        sdk->HideView(ViewFormat::Banner, unitId);
     }
     _isShowing = false;
     _hidden.Raise();
 }
 
-void UnitBannerAd::Destroy() {
-    Support::Logger().Info("[UNITBANNERAD] Destroy banner: " + _bannerUnitId);
+template <class Traits>
+void BannerUnit<Traits>::Destroy() {
+    const std::string unitId = _data ? _data->Id : UnitId();
+    Talk("[UNITBANNERAD] Destroy banner: " + unitId);
     ++_generation;
     if (auto* sdk = Support::MediationSdk()) {
-        sdk->DestroyView(ViewFormat::Banner, _bannerUnitId);
+        sdk->DestroyView(ViewFormat::Banner, unitId);
     }
     _isShowing = false;
     _isLoaded = false;
@@ -300,7 +376,8 @@ void UnitBannerAd::Destroy() {
     _destroyed.Raise();
 }
 
-void UnitBannerAd::Dispose() {
+template <class Traits>
+void BannerUnit<Traits>::Dispose() {
     Hide();
     Destroy();
     if (auto* sdk = Support::MediationSdk()) {
@@ -314,7 +391,8 @@ void UnitBannerAd::Dispose() {
     }
 }
 
-void UnitBannerAd::ReleaseLoads() {
+template <class Traits>
+void BannerUnit<Traits>::ReleaseLoads() {
     _blockLoad = false;
     if (_loadRequested) {
         _loadRequested = false;
@@ -322,18 +400,21 @@ void UnitBannerAd::ReleaseLoads() {
     }
 }
 
-void UnitBannerAd::EnsureRecords() {
+template <class Traits>
+void BannerUnit<Traits>::EnsureRecords() {
     if (!_data) {
-        _data = Support::StartRecord(_bannerUnitId, "BANNER");
+        _data = Support::StartRecord(UnitId(), "BANNER");
     }
 }
 
-void UnitBannerAd::OnLoaded(const std::string& adUnitId, const Sdk::AdInfo& info) {
+template <class Traits>
+void BannerUnit<Traits>::OnLoaded(const std::string& adUnitId, const Sdk::AdInfo& info) {
     _networkName = info.networkName;
     if (_isShowing) {
         AdjustBannerSizeForNetwork(); // a refresh by another network re-sizes a visible banner
     }
-    Support::Logger().Info("[UNITBANNERAD] OnBannerAdLoaded: " + adUnitId + " " + info.ToString());
+    Support::Logger().Log(Traits::CallbackLevel,
+                          std::string(Traits::Tag) + "OnBannerAdLoaded: " + adUnitId + " " + info.ToString());
     _isLoaded = true;
     _isLoading = false;
     _revenue = info.revenue;
@@ -345,8 +426,10 @@ void UnitBannerAd::OnLoaded(const std::string& adUnitId, const Sdk::AdInfo& info
     _data->StartLoadingTime = UtcNow();
 }
 
-void UnitBannerAd::OnLoadFailed(const std::string& adUnitId, const Sdk::ErrorInfo& error) {
-    Support::Logger().Info("[UNITBANNERAD] OnBannerAdLoadFailed: " + adUnitId + " " + error.ToString());
+template <class Traits>
+void BannerUnit<Traits>::OnLoadFailed(const std::string& adUnitId, const Sdk::ErrorInfo& error) {
+    Support::Logger().Log(Traits::FailureLevel,
+                          std::string(Traits::Tag) + "OnBannerAdLoadFailed: " + adUnitId + " " + error.ToString());
     _isLoaded = false;
     _isLoading = false;
     _failedToLoad.Raise();
@@ -356,18 +439,23 @@ void UnitBannerAd::OnLoadFailed(const std::string& adUnitId, const Sdk::ErrorInf
     _errorDataObtained.Raise(_data, _errorData);
 }
 
-void UnitBannerAd::OnClicked(const std::string& adUnitId) {
-    Support::Logger().Info("[UNITBANNERAD] OnBannerAdClicked: " + adUnitId);
+template <class Traits>
+void BannerUnit<Traits>::OnClicked(const std::string& adUnitId) {
+    Support::Logger().Log(Traits::CallbackLevel, std::string(Traits::Tag) + "OnBannerAdClicked: " + adUnitId);
     _clicked.Raise();
 }
 
-void UnitBannerAd::OnRevenuePaid(const std::string& adUnitId, const Sdk::AdInfo& info) {
-    Support::Logger().Info("[UNITBANNERAD] OnBannerAdRevenuePaid: " + adUnitId);
+template <class Traits>
+void BannerUnit<Traits>::OnRevenuePaid(const std::string& adUnitId, const Sdk::AdInfo& info) {
+    Support::Logger().Log(Traits::CallbackLevel, std::string(Traits::Tag) + "OnBannerAdRevenuePaid: " + adUnitId);
     EnsureRecords();
     _revenueData = std::make_shared<AdRevenueDTO>();
     _revenueData->SetRevenue(info.revenue);
     _revenueDataObtained.Raise(_data, _revenueData);
 }
+
+template class BannerUnit<UnitBannerTraits>;
+template class BannerUnit<SingleBannerTraits>;
 
 // Several units.
 

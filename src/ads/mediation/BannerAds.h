@@ -4,25 +4,87 @@
 #include "engine/runtime/Routine.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace TarnwickGames::MarloModule::Services::Applovin {
 
-/// One banner unit of the SDK, at most one object per unit id for the run (`New`). It creates the unit's view, asks
-/// for a bid first when the unit is the default banner and header bidding is on, and turns the view's callbacks,
-/// the first ad and every refresh, into the events of the contract.
-class UnitBannerAd final : public PartialScreenAdEvents, public LoadHold<UnitBannerAd, true> {
+// The traits of the banner family, and the names the system knows its members by.
+
+/// The unit object: one per unit id for the run, talkative at information level, its lines tagged with its name.
+struct UnitBannerTraits {
+    static constexpr std::string_view Name = "UnitBannerAd";
+    /// At most one object per unit id, through `New`.
+    static constexpr bool Registered = true;
+    /// The load, show, hide, destroy and view lines; none of those lines without it.
+    static constexpr bool Talkative = true;
+    static constexpr std::string_view Tag = "[UNITBANNERAD] ";
+    static constexpr std::string_view InitAttempt = "[UNITBANNERAD] Attempt to initialize banner: ";
+    static constexpr std::string_view InitDoing = "[UNITBANNERAD] Initializing banner: ";
+    static constexpr bool InitLinesNameUnit = true;
+    /// The levels of the callback lines: the ordinary ones and the load failure.
+    static constexpr Utilities::LogLevel CallbackLevel = Utilities::LogLevel::Info;
+    static constexpr Utilities::LogLevel FailureLevel = Utilities::LogLevel::Info;
+    /// The expanded line goes to the engine's console rather than the service's logger.
+    static constexpr bool ExpandedToConsole = true;
+    /// The loading flags are set, and the change raised, before the view is asked for rather than after.
+    static constexpr bool FlagsBeforeView = true;
+    /// The share of the usable width that a "google admob" banner keeps at least; 0 for none.
+    static constexpr float AdMobMinShare = 0.95f;
+    /// The view is shown at once after a resize, or only 100 ms later, before the layout is read.
+    static constexpr bool ShowsAfterDelay = false;
+    static std::string InvalidIdLine(const std::string& id) {
+        return "[UNITBANNERAD] Banner ID is invalid (" + id + ")";
+    }
+    static constexpr Utilities::LogLevel InvalidIdLevel = Utilities::LogLevel::Info;
+    /// A bid is asked for first only for the configured default banner unit.
+    static bool PreBids(const ApplovinMediationServiceConfig& config, const std::string& unitId) {
+        return config.AmazonAdapterEnabled && config.AmazonBannerEnabled && unitId == config.BannerID();
+    }
+};
+
+/// The single-unit object: the configured default banner unit, quiet but for its callbacks.
+struct SingleBannerTraits {
+    static constexpr std::string_view Name = "BannerAd";
+    static constexpr bool Registered = false;
+    static constexpr bool Talkative = false;
+    static constexpr std::string_view Tag = "[BANNERAD] ";
+    static constexpr std::string_view InitAttempt = "[BANNERAD] Attempt to initialize banner";
+    static constexpr std::string_view InitDoing = "[BANNERAD] Initializing banner";
+    static constexpr bool InitLinesNameUnit = false;
+    static constexpr Utilities::LogLevel CallbackLevel = Utilities::LogLevel::Debug;
+    static constexpr Utilities::LogLevel FailureLevel = Utilities::LogLevel::Error;
+    static constexpr bool ExpandedToConsole = false;
+    static constexpr bool FlagsBeforeView = false;
+    static constexpr float AdMobMinShare = 0;
+    static constexpr bool ShowsAfterDelay = true;
+    static std::string InvalidIdLine(const std::string&) { return "Banner ID is invalid"; }
+    static constexpr Utilities::LogLevel InvalidIdLevel = Utilities::LogLevel::Error;
+    static bool PreBids(const ApplovinMediationServiceConfig& config, const std::string&) {
+        return config.AmazonAdapterEnabled && config.AmazonBannerEnabled;
+    }
+};
+
+/// One banner unit of the SDK. It creates the unit's view, asks for a bid first when its traits say so, and turns
+/// the view's callbacks, the first ad and every refresh, into the events of the contract. The unit object serves the
+/// id it was made for, at most one object per unit id for the run (`New`); the single-unit object serves the
+/// configured default banner unit and hears its unit only once a load has started.
+template <class Traits>
+class BannerUnit final : public PartialScreenAdEvents, public LoadHold<BannerUnit<Traits>, true> {
 public:
     /// The object of the trimmed id, made on first use.
-    static UnitBannerAd& New(std::string_view id);
+    static BannerUnit& New(std::string_view id)
+        requires Traits::Registered;
 
-    explicit UnitBannerAd(std::string id);
+    /// `id` is ignored by an object that reads its unit from the configuration.
+    explicit BannerUnit(std::string id = {});
 
     const std::string& BannerUnitId() const { return _bannerUnitId; }
     bool Initialized() const { return _initialized; }
     /// US dollars of the last loaded ad, the ranking score of the multi-unit banner.
     double Revenue() const { return _revenue; }
+    std::string ToString() const { return std::string(Traits::Name); }
 
-    bool Enabled() const override { return !_bannerUnitId.empty(); }
+    bool Enabled() const override { return !UnitId().empty(); }
     bool IsLoaded() const override { return _isLoaded; }
     bool IsLoading() const override { return _isLoading; }
     bool IsShowing() const override { return _isShowing; }
@@ -37,19 +99,24 @@ public:
     void Hide() override;
     /// Also calls off a view that a bid still waits for, and drops callbacks queued before it.
     void Destroy() override;
-    /// Hides, destroys and detaches the object from the SDK; it stays registered.
+    /// Hides, destroys and detaches the object from the SDK; a unit object stays registered.
     void Dispose();
 
 private:
-    friend LoadHold<UnitBannerAd, true>;
+    friend LoadHold<BannerUnit, true>;
 
     void HoldLoads() { _blockLoad = true; }
     void ReleaseLoads();
+    std::string UnitId() const;
+    /// Whether a callback of this unit id is this object's; on the SDK's thread.
+    bool Hears(const std::string& adUnitId) const;
     void BidFirst(int generation);
     void CreateView(int generation);
     void AdjustBannerSizeForNetwork();
+    void PrintBannerLayout();
     void EnsureRecords();
     void Queue(std::function<void()> work);
+    void Talk(const std::string& line) const;
 
     void OnLoaded(const std::string& adUnitId, const Sdk::AdInfo& info);
     void OnLoadFailed(const std::string& adUnitId, const Sdk::ErrorInfo& error);
@@ -72,6 +139,9 @@ private:
     AdErrorRecord _errorData;
     bool _isDestroyed = true;
     const std::string _extraParameters;
+    /// The unit id of the current record, for the single-unit object's filter on the SDK's thread.
+    mutable std::mutex _heardMutex;
+    std::string _heardId;
     /// Moves on with every load and destruction; work queued for an earlier one is dropped. Read on any thread.
     std::atomic<int> _generation = 0;
     std::shared_ptr<Engine::MainThreadQueue> _queue;
@@ -82,6 +152,12 @@ private:
     Engine::Action<std::string, Sdk::AdInfo> _onExpanded;
     Engine::Action<std::string, Sdk::AdInfo> _onCollapsed;
 };
+
+using UnitBannerAd = BannerUnit<UnitBannerTraits>;
+/// The adapter's single-unit banner; the ads module's controller of the same name lives in the module's namespace.
+using BannerAd = BannerUnit<SingleBannerTraits>;
+extern template class BannerUnit<UnitBannerTraits>;
+extern template class BannerUnit<SingleBannerTraits>;
 
 /// Several banner units as one banner: all load and refresh side by side, the selected one is shown, and a poll
 /// switches to the loaded unit of the best revenue, or away from one that has been on screen too long.

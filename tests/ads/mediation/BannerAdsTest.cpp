@@ -169,6 +169,71 @@ TEST_F(BannerAds, EachBannerPaymentGetsARecordOfItsOwn) {
     EXPECT_EQ(trail.Count("Loaded"), 2);
 }
 
+TEST_F(BannerAds, TheSingleUnitBannerServesTheDefaultUnitAndBidsOnEveryLoad) {
+    StartWithout();
+    Services::Applovin::BannerAd single;
+    single.Initialize();
+    single.Initialize();
+    EXPECT_EQ(log->Count("[BANNERAD] Attempt to initialize banner"), 2);
+    EXPECT_EQ(log->Count("[BANNERAD] Initializing banner"), 1);
+    EventTrail trail(single);
+    sdk->Callbacks(Sdk::ViewFormat::Banner).loaded.Raise("banner-default", Sdk::AdInfo{});
+    Frames();
+    EXPECT_TRUE(trail.Take().empty()) << "nothing is heard before the first load";
+
+    const auto bids = [&] { return std::ranges::count(bidding->Requests(), "bid-banner"); };
+    single.Load();
+    Run(1.5);
+    ASSERT_TRUE(single.IsLoaded());
+    EXPECT_EQ(single.Data()->Id, "banner-default");
+    EXPECT_EQ(single.Data()->Format, "BANNER");
+    EXPECT_EQ(bids(), 1);
+    EXPECT_EQ(trail.Take(), (Strings{"LoadedStatusChanged", "Loaded", "LoadedStatusChanged", "AdDataObtained"}));
+
+    single.Show("menu");
+    EXPECT_EQ(trail.Take(), Strings{"Shown"}) << "raised at once";
+    EXPECT_TRUE(VisibleBanners().empty()) << "shown again only 100 ms after the resize";
+    Run(0.15);
+    EXPECT_EQ(VisibleBanners(), Strings{"banner-default"});
+    Run(0.1);
+    EXPECT_EQ(log->Count("[BANNERAD] Banner layout: "), 1);
+
+    trail.Take();
+    single.Hide();
+    single.Destroy();
+    EXPECT_EQ(trail.Take(), (Strings{"Hidden", "Destroyed"}));
+    EXPECT_TRUE(single.IsDestroyed());
+    single.Load();
+    EXPECT_EQ(bids(), 2) << "a banner asks for a bid on every load";
+    EXPECT_EQ(log->Count("[UNITBANNERAD] Attempt to show banner"), 0) << "the unit object's lines are not this one's";
+}
+
+TEST_F(BannerAds, ASingleUnitAdmobBannerOnANarrowScreenIs320Wide) {
+    for (const auto& [network, width] : {std::pair{"Google AdMob", 320.0f}, std::pair{"Test Network", 360.0f}}) {
+        NewSdk().script.units["banner-default"] = {.network = network};
+        StartWithout({{"AmazonAdapterEnabled", false}});
+        Services::Applovin::BannerAd single;
+        single.Initialize();
+        single.Load();
+        Run(1.5);
+        single.Show("");
+        Run(0.3);
+        EXPECT_FLOAT_EQ(sdk->ViewLayout(Sdk::ViewFormat::Banner, "banner-default").width, width) << network;
+        single.Dispose();
+    }
+}
+
+TEST_F(BannerAds, WithoutABannerIdTheSingleUnitBannerOnlyLogsAnError) {
+    StartWithout({{"_androidBannerAdUnitID", ""}});
+    Services::Applovin::BannerAd single;
+    single.Initialize();
+    EventTrail trail(single);
+    single.Load();
+    EXPECT_FALSE(single.Enabled());
+    EXPECT_EQ(log->Count("Banner ID is invalid"), 1);
+    EXPECT_TRUE(trail.Take().empty());
+}
+
 TEST_F(BannerAds, TheMrecHoldsOneRecordAndNeedsADestroyForANewView) {
     StartWithout();
     IAdPartialScreen& mrec = *Service().Mrec();
