@@ -102,9 +102,13 @@ TEST_F(Revenue, TheTotalCrossesEachThresholdOnceAndSurvivesARestart) {
     Marlo::SetCumulativeRevenue(0.49);
     Send(0.01, {}, {50, 100});
     const std::string c50 = Names::GetCumulativeRevenueEventName(50);
-    EXPECT_THAT(analytics.sent,
-                testing::IsSupersetOf({"custom " + c50 + " currency=USD value=0.5", "ecpm " + c50 + " 0.5 USD",
-                                       "custom " + Names::GetCumulativeRevenueCountEventName(50)}));
+    // App analytics first, then the attribution event and its count event.
+    const Strings crossing{"custom " + c50 + " currency=USD value=0.5", "ecpm " + c50 + " 0.5 USD",
+                           "custom " + Names::GetCumulativeRevenueCountEventName(50)};
+    Strings sentOfCrossing;
+    std::ranges::copy_if(analytics.sent, std::back_inserter(sentOfCrossing),
+                         [&](const std::string& line) { return std::ranges::find(crossing, line) != crossing.end(); });
+    EXPECT_EQ(sentOfCrossing, crossing);
     EXPECT_EQ(analytics.Starting("custom " + Names::GetCumulativeRevenueEventName(100)).size(), 0U);
     TarnwickGames::Orrin::Managers::GlobalEventsManager::Save().Raise();
 
