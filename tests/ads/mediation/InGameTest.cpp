@@ -13,11 +13,14 @@
 #include "engine/ui/RectTransform.h"
 #include "game/flow/PlayerDataManager.h"
 #include "remoteconfig/Skarn.h"
+#include "standins/mediation/TestAdCanvas.h"
+#include "ui/screens/InGameUI.h"
 #include "ui/screens/MainMenu.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/WinPopup.h"
 
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 
 #include <cstdlib>
 
@@ -55,7 +58,10 @@ struct InGame : MediationTest {
 
     void Tap(const Engine::SceneObject& object) {
         const auto corners = object.GetComponent<RectTransform>()->ScreenCorners();
-        const Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+        TapAt((corners[0] + corners[2]) * 0.5f);
+    }
+
+    void TapAt(Vec2 centre) {
         Touchscreen::Instance().Report(0, centre, true);
         Frames();
         Touchscreen::Instance().Report(0, centre, false);
@@ -111,6 +117,36 @@ TEST_F(InGame, TheTestBannerShowsOnTheMenuAndAWatchedVideoPaysByTouchesOnly) {
     Run(2);
     EXPECT_EQ(Hollin::GetOwnedQuantity("coin") - before, expected);
     EXPECT_GT(expected, 0);
+}
+
+TEST_F(InGame, InALevelTheTestBannerIsVisibleAndCoversNoControlOfTheHud) {
+    Play();
+    const Vec2 screen = Screen::Instance().size;
+    TapAt({screen.x / 2, screen.y * 0.19f}); // the map's play button
+    Run(3);
+    ASSERT_TRUE(hub->OverlayContainer()->ActiveSelf()) << "the level has started";
+    ASSERT_TRUE(Marlo::Banner().IsShowing());
+    Shoot("ingame-level-hud");
+
+    // The strip in screen points, from the bottom left as touches and corners are.
+    const auto strip = sdk->ViewLayout(Sdk::ViewFormat::Banner, sdk->VisibleViews(Sdk::ViewFormat::Banner).at(0));
+    const float density = StandIns::TestAdCanvas::Density();
+    const Vec2 low{strip.x * density, screen.y - (strip.y + strip.height) * density};
+    const Vec2 high{(strip.x + strip.width) * density, screen.y - strip.y * density};
+    EXPECT_THAT(sdk->Texts(), testing::Contains("Test ad - Banner - Test Network"));
+    EXPECT_GT(low.y, -1) << "on the screen";
+
+    const auto& hud = hub->InGameUIController()->View();
+    const std::vector<std::pair<const char*, const Engine::SceneObject*>> controls{
+        {"pause", &hud.SettingsButton->Owner()}, {"shot", &hud.ShotButton->Owner()}};
+    for (const auto& [name, control] : controls) {
+        const auto corners = control->GetComponent<RectTransform>()->ScreenCorners();
+        const float bottom = std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+        const float left = std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+        const float right = std::max({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+        const bool overlaps = bottom < high.y && left < high.x && right > low.x;
+        EXPECT_FALSE(overlaps) << name << " bottom " << bottom << ", strip top " << high.y;
+    }
 }
 
 } // namespace
