@@ -63,5 +63,23 @@ TEST_F(MediationThreads, BannersAndBidsFromOtherThreadsStayOnTheMainThread) {
     EXPECT_FALSE(interstitial.offMainThread);
 }
 
+TEST_F(MediationThreads, TheSingleUnitBannerHearsItsUnitOnTheSdksThreadWhileItLoadsAgain) {
+    Configure();
+    ASSERT_EQ(StartService(), InitializationResult::Initialized);
+    Services::Applovin::BannerAd single;
+    single.Initialize();
+    EventTrail trail(single);
+    Banner().Load(); // the fast unit answers on another thread meanwhile, and is not this object's
+    for (int round = 0; round < 3; ++round) {
+        single.Load();
+        ASSERT_TRUE(Until([&] { return single.IsLoaded(); }, 3)) << round;
+        single.Show("");
+        Until([] { return false; }, 0.3);
+        single.Destroy();
+    }
+    EXPECT_EQ(trail.Count("Loaded"), 3);
+    EXPECT_FALSE(trail.offMainThread);
+}
+
 } // namespace
 } // namespace Tests
