@@ -13,7 +13,6 @@
 #include <algorithm>
 
 // The whole game, played by touches on the shipped assets, as the playtest tool plays it.
-// Disabled while a shipped level cannot be played to its end: the player gets no free look after its first arrival.
 namespace Tests {
 namespace {
 
@@ -30,7 +29,7 @@ std::uint64_t PlayOneLevel(std::uint64_t seed) {
     return session.StateHash();
 }
 
-TEST(DISABLED_Playthrough, AWonLevelPaysItsRewardItsBonusesAndItsAccuracy) {
+TEST(Playthrough, AWonLevelPaysItsRewardItsBonusesAndItsAccuracy) {
     Session session({.seed = 5});
     session.Start();
     Player player(session);
@@ -55,13 +54,13 @@ TEST(DISABLED_Playthrough, AWonLevelPaysItsRewardItsBonusesAndItsAccuracy) {
     EXPECT_EQ(session.EscapedExceptions(), 0);
 }
 
-TEST(DISABLED_Playthrough, TheSameSeedPlaysTheSameRunAndAnotherSeedAnother) {
+TEST(Playthrough, TheSameSeedPlaysTheSameRunAndAnotherSeedAnother) {
     const std::uint64_t first = PlayOneLevel(7);
     EXPECT_EQ(PlayOneLevel(7), first);
     EXPECT_NE(PlayOneLevel(8), first);
 }
 
-TEST(DISABLED_Playthrough, ASecondRunOnTheSameDataGoesOnFromTheNextLevel) {
+TEST(Playthrough, ASecondRunOnTheSameDataGoesOnFromTheNextLevel) {
     TemporaryFolder folder;
     std::uint64_t reached = 0;
     {
@@ -106,7 +105,7 @@ bool CanBeLost(LevelState reason) {
 }
 
 /// The four ways to lose, each on the first level that allows it, reached by winning the ones before.
-TEST(DISABLED_Playthrough, ALevelIsLostInEachWayItsStagesAllow) {
+TEST(Playthrough, ALevelIsLostInEachWayItsStagesAllow) {
     struct Loss {
         LevelState reason;
         Style style;

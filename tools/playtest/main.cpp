@@ -1,4 +1,5 @@
-#if PLAYTEST_SCREENSHOTS
+#if PLAYTEST_WITH_HOST
+#include "host/FfmpegVideoDecoder.h"
 #include "tools/playtest/Screenshots.h"
 #endif
 #include "tools/playtest/driver/Monkey.h"
@@ -40,7 +41,11 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     Session session(options);
-#if PLAYTEST_SCREENSHOTS
+#if PLAYTEST_WITH_HOST
+    // The desktop program's decoder, so that video cards play as they do there.
+    session.extendPlatform = [](Engine::Platform& platform) {
+        platform.Provide<Engine::IVideoDecoder>(std::make_shared<Host::FfmpegVideoDecoder>());
+    };
     std::optional<Screenshots> shots;
     if (!screenshots.empty()) {
         try {

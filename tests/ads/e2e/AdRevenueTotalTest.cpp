@@ -8,13 +8,12 @@
 #include <fstream>
 
 // The ads of the whole game, played by touches on the shipped assets, as the playtest tool plays it.
-// Disabled while a shipped level cannot be played to its end, as the playthrough is.
 namespace Tests {
 namespace {
 
 using namespace Playtest;
 
-TEST(DISABLED_AdsPlaythrough, ThreeWonLevelsSendTheTotalAdRevenueToAnalytics) {
+TEST(AdsPlaythrough, ThreeWonLevelsSendTheTotalAdRevenueToAnalytics) {
     TemporaryFolder folder;
     Session session({.seed = 1, .dataDir = folder.Path()});
     session.Start();

@@ -135,6 +135,9 @@ void Session::Start() {
     // The outside SDKs are the local stand-ins, as in the desktop program, new for each run as in a new process.
     // No HTTP client: nothing leaves the machine.
     StandIns::ProvideStandIns(platform, {.dataFolder = _dataFolder});
+    if (extendPlatform) {
+        extendPlatform(platform);
+    }
     _runtime = std::make_unique<Engine::Runtime>(platform, App::Game());
     Screen::Instance().size = _options.screen;
     _fingerDown = false;

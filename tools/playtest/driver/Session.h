@@ -115,6 +115,8 @@ public:
 
     /// Called after every frame.
     std::function<void()> afterFrame;
+    /// Adds what the host has beside the stand-ins to every run's platform, such as a video decoder.
+    std::function<void(Engine::Platform&)> extendPlatform;
 
     // What the run has shown so far.
     const std::vector<LevelEnd>& LevelEnds() const { return _levelEnds; }

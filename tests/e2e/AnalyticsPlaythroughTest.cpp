@@ -1,0 +1,51 @@
+#include "support/Folders.h"
+#include "tools/playtest/driver/Play.h"
+#include "tools/playtest/driver/Session.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+// What the analytics stand-ins kept of two levels played by touches.
+namespace Tests {
+namespace {
+
+using namespace Playtest;
+
+/// The recorded events as "sdk event", in the order they were written; level events only, and the start-up's end.
+std::vector<std::string> LevelEvents(const std::string& folder) {
+    std::vector<std::string> events;
+    std::ifstream file(folder + "/analytics.jsonl");
+    for (std::string line; std::getline(file, line);) {
+        const auto json = nlohmann::json::parse(line, nullptr, false);
+        const std::string event = json.is_object() ? json.value("event", "") : "";
+        if (event.starts_with("level") || event == "TWSDK_Startup") {
+            events.push_back(json.value("sdk", "") + " " + event);
+        }
+    }
+    return events;
+}
+
+TEST(AnalyticsPlaythrough, TwoWonLevelsFollowTheStartUpTelemetryInTheOrderOfTheLevelFlow) {
+    TemporaryFolder folder;
+    Session session({.seed = 1, .dataDir = folder.Path()});
+    session.Start();
+    Player player(session);
+    ASSERT_TRUE(player.PlayLevels(2)) << player.Problem();
+    session.Quit();
+
+    std::vector<std::string> events = LevelEvents(folder.Path());
+    std::erase_if(events, [](const std::string& event) { return event.ends_with("level_win_action"); });
+    const std::vector<std::string> expected{
+        "app-analytics TWSDK_Startup", "attribution level1_start", "app-analytics level_start",
+        "attribution level1_complete", "app-analytics level_end",  "attribution level2_up",
+        "app-analytics level_up",      "attribution level2_start", "app-analytics level_start",
+        "attribution level2_complete", "app-analytics level_end",  "attribution level3_up",
+        "app-analytics level_up",
+    };
+    EXPECT_EQ(events, expected);
+}
+
+} // namespace
+} // namespace Tests
