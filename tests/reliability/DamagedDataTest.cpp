@@ -79,6 +79,24 @@ TEST_F(DamagedData, ADamagedPreferencesFileIsSetAsideWithOneLineAndTheGameStarts
     }
 }
 
+TEST_F(DamagedData, ADamagedPreferencesFileInAFolderThatCannotBeWrittenStaysAsItIs) {
+    PlayAWhile();
+    const std::string damaged = ReadFile("preferences.json").value().substr(0, 100);
+    WriteFile("preferences.json", damaged);
+    files->failing = Step::Rename;
+    files->failure = std::errc::read_only_file_system;
+    Launch();
+    ExpectPlays();
+    runtime->Quit();
+    EXPECT_EQ(log->Count(DataFile("preferences.json") + " is damaged ("), 1);
+    EXPECT_EQ(log->Count("cannot be kept aside"), 1);
+    for (const std::string& line : StorageErrors()) {
+        EXPECT_NE(line.find("Read-only file system"), std::string::npos) << "each line names the file and the problem";
+    }
+    EXPECT_EQ(ReadFile("preferences.json"), damaged);
+    EXPECT_FALSE(ReadFile("preferences.json.damaged"));
+}
+
 TEST_F(DamagedData, AStoreThatCannotBeReadIsNamedAndTheOtherStoresKeepTheirData) {
     PlayAWhile();
     const std::string good = ReadFile("preferences.json").value();
