@@ -13,12 +13,14 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    bool Held() const { return _file >= 0; }
+    /// Also true on a folder that cannot be written and holds no lock file: nothing there can be spoilt.
+    bool Held() const { return _file >= 0 || _unwritable; }
     /// Why it is not held.
     const std::string& Problem() const { return _problem; }
 
 private:
     int _file = -1;
+    bool _unwritable = false;
     std::string _problem;
 };
 

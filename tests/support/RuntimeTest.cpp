@@ -68,7 +68,7 @@ void TestFileSystem::Sync(int) {
 
 void TestFileSystem::FailAt(Step step) const {
     if (failing == step) {
-        throw std::system_error(std::make_error_code(std::errc::no_space_on_device), "scripted failure");
+        throw std::system_error(std::make_error_code(failure), "scripted failure");
     }
 }
 

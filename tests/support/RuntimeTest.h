@@ -58,6 +58,8 @@ public:
 
     std::map<std::string, std::optional<std::string>> standIns;
     Step failing = Step::None;
+    /// What the failing step reports.
+    std::errc failure = std::errc::no_space_on_device;
 
 private:
     int Create(const std::string& path) override;

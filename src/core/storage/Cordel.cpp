@@ -11,6 +11,7 @@
 #include <nettle/base64.h>
 
 #include <thread>
+#include <utility>
 
 namespace TarnwickGames::CordelModule {
 namespace {
@@ -24,7 +25,7 @@ StoredTable LoadTable(std::string_view encrypted, std::string_view passPhrase) {
 }
 
 void Report(const Cordel& store, std::string_view format, std::string_view error) {
-    Engine::Log::Error(fmt::format(fmt::runtime(format), error));
+    Engine::Log::Error(fmt::format(fmt::runtime(format), fmt::format("{} (store \"{}\")", error, store.Id())));
     store.ErrorCallback(CordelError::CorruptedFile);
 }
 
@@ -78,6 +79,10 @@ Cordel::Cordel(std::string id, CordelErrorHandler onError, bool autoSave)
 std::unique_ptr<CordelPreferences> Cordel::Preferences(std::string id, CordelErrorHandler onError, bool autosave) {
     auto store = std::make_unique<CordelPreferences>(std::move(id), std::move(onError), autosave);
     const std::string text = Engine::Preferences::GetString(store->Id());
+    if (text.empty() && Engine::Preferences::HasKey(store->Id())) {
+        Report(*store, DeserializationError, "the preferences hold no text under its name");
+        return store;
+    }
     if (text.empty()) {
         Engine::Log::Info("Cordel : No save file found. Creating new one.");
         return store;
@@ -109,7 +114,13 @@ std::future<std::unique_ptr<CordelPreferences>> Cordel::PreferencesAsync(std::st
                                                                          bool autosave) {
     auto store = std::make_unique<CordelPreferences>(std::move(id), std::move(onError), autosave);
     std::string text = Engine::Preferences::GetString(store->Id());
-    return LoadAsync(std::move(store), [text = std::move(text)] { return text.empty() ? "" : DecodeStoredText(text); });
+    const bool misfit = text.empty() && Engine::Preferences::HasKey(store->Id());
+    return LoadAsync(std::move(store), [text = std::move(text), misfit] {
+        if (misfit) {
+            throw StoreFormatError("the preferences hold no text under its name");
+        }
+        return text.empty() ? "" : DecodeStoredText(text);
+    });
 }
 
 std::future<std::unique_ptr<CordelPersistentPath>>
@@ -155,8 +166,12 @@ void CordelPersistentPath::Save() {
     }
     try {
         Engine::FileSystem::Current().Replace(CordelUtils::GetPersistentPath(Id()), bytes);
+        _saveFailing = false;
     } catch (const std::exception& error) {
-        Engine::Log::Error(fmt::format("CordelPersistentPath.Save() operation raised an error. {0}", error.what()));
+        // A full disk or a read-only folder fails every save alike: one line says so until one succeeds.
+        if (!std::exchange(_saveFailing, true)) {
+            Engine::Log::Error(fmt::format("CordelPersistentPath.Save() operation raised an error. {0}", error.what()));
+        }
     }
 }
 

@@ -115,6 +115,9 @@ public:
         : Cordel(std::move(id), std::move(onError), autoSave) {}
 
     void Save() override;
+
+private:
+    bool _saveFailing = false;
 };
 
 } // namespace TarnwickGames::CordelModule

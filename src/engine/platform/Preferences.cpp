@@ -7,6 +7,8 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 namespace Engine::Preferences {
 namespace {
 
@@ -40,8 +42,12 @@ public:
             try {
                 FileSystem::Current().Replace(_path, _values.dump(2, ' ', false, Json::error_handler_t::replace));
                 _changed = false;
+                _failing = false;
             } catch (const std::system_error& error) {
-                Log::Error(fmt::format("The preferences could not be saved to {}: {}", _path, error.what()));
+                // A full disk or a read-only folder fails every save alike: one line says so until one succeeds.
+                if (!std::exchange(_failing, true)) {
+                    Log::Error(fmt::format("The preferences could not be saved to {}: {}", _path, error.what()));
+                }
             }
         }
         return !_changed;
@@ -53,12 +59,25 @@ private:
         if (!text) {
             return;
         }
-        if (Json values = Json::parse(*text, nullptr, false); values.is_object()) {
-            _values = std::move(values);
+        std::string problem = "it holds no object";
+        try {
+            if (Json values = Json::parse(*text); values.is_object()) {
+                _values = std::move(values);
+                return;
+            }
+        } catch (const Json::exception& error) {
+            problem = error.what();
+        }
+        try {
+            FileSystem::Current().Rename(_path, _path + ".damaged");
+        } catch (const std::system_error& error) {
+            _writable = false;
+            Log::Error(fmt::format("{} is damaged ({}) and cannot be kept aside ({}), so this run starts afresh and "
+                                   "saves nothing",
+                                   _path, problem, error.what()));
             return;
         }
-        Log::Error(fmt::format("{0} is damaged. Starting afresh and keeping it as {0}.damaged", _path));
-        FileSystem::Current().Rename(_path, _path + ".damaged");
+        Log::Error(fmt::format("{0} is damaged ({1}). Starting afresh and keeping it as {0}.damaged", _path, problem));
     }
 
     const std::string _path = Runtime::Current().Host().dataFolder + "/preferences.json";
@@ -66,6 +85,7 @@ private:
     Json _values = Json::object();
     bool _changed = false;
     bool _writable = true;
+    bool _failing = false;
 };
 
 } // namespace

@@ -117,6 +117,34 @@ TEST_F(Stores, ADamagedEntryStartsEmptyOnceAndTheNextSaveReplacesIt) {
     Engine::Preferences::SetString("hollin", "not Base64!");
     EXPECT_TRUE(Open(Backend::Preferences)->StoredValues().empty());
     EXPECT_EQ(errors, std::vector{CordelError::CorruptedFile});
+    EXPECT_EQ(log->Count("the stored text is no Base64 (store \"hollin\")"), 1) << "the line names the store";
+    errors.clear();
+    Engine::Preferences::SetInt("hollin", 42); // no text at all
+    EXPECT_TRUE(Open(Backend::Preferences)->StoredValues().empty());
+    EXPECT_EQ(errors, std::vector{CordelError::CorruptedFile});
+    EXPECT_EQ(log->Count("the preferences hold no text under its name (store \"hollin\")"), 1);
+}
+
+TEST_F(Stores, SavesThatKeepFailingAreLoggedOnceUntilOneSucceeds) {
+    for (const Backend backend : Backends) {
+        log->Clear();
+        auto store = Open(backend, true);
+        files->failing = TestFileSystem::Step::Create;
+        files->failure = std::errc::read_only_file_system;
+        for (int coin = 1; coin <= 5; ++coin) {
+            store->Set("coin", coin);
+        }
+        EXPECT_EQ(log->Errors().size(), 1U);
+        EXPECT_EQ(log->Count("Read-only file system"), 1);
+        files->failing = TestFileSystem::Step::None;
+        store->Set("coin", 6);
+        files->failing = TestFileSystem::Step::Write;
+        store->Set("coin", 7);
+        EXPECT_EQ(log->Errors().size(), 2U) << "a new failure after a success is told";
+        files->failing = TestFileSystem::Step::None;
+        Start();
+        EXPECT_EQ(Open(backend)->Get<int>("coin"), 6);
+    }
 }
 
 TEST_F(Stores, EveryTruncationAndChangedByteOfAStoredEntryLoadsSafely) {

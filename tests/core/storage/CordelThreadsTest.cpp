@@ -57,6 +57,9 @@ TEST_F(StoreThreads, StoredTablesLoadOnAWorkerAndDamageIsReportedOnTheMainThread
     EXPECT_EQ(errors, std::vector{CordelError::CorruptedFile});
     EXPECT_TRUE(onMainThread);
     EXPECT_EQ(log->Count("Error raised at deserialization process"), 1);
+    Engine::Preferences::SetInt("hollin", 42);
+    EXPECT_TRUE(Finish(Cordel::PreferencesAsync("hollin", OnError(), false))->StoredValues().empty());
+    EXPECT_EQ(errors.size(), 2U) << "an entry that is no text is damaged too";
 }
 
 TEST_F(StoreThreads, ALoadThatOutlivesTheRunBreaksItsTask) {

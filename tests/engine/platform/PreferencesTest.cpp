@@ -92,11 +92,41 @@ TEST_F(PreferencesFile, AFailedSaveLeavesTheOldFileWholeAndKeepsTheChangesPendin
         ASSERT_EQ(log->Errors().size(), 1u);
         EXPECT_NE(log->Errors()[0].find(Path()), std::string::npos);
         EXPECT_EQ(Preferences::GetInt("level"), 2);
+        Preferences::SetInt("level", 3);
+        EXPECT_FALSE(Preferences::Save());
+        EXPECT_EQ(log->Errors().size(), 1u) << "the same trouble again says nothing new";
 
         files->failing = Step::None;
         Restart(); // quitting saves what is still pending
-        EXPECT_EQ(Preferences::GetInt("level"), 2);
+        EXPECT_EQ(Preferences::GetInt("level"), 3);
     }
+}
+
+TEST_F(PreferencesFile, AFailureAfterASuccessfulSaveIsToldAgain) {
+    Start();
+    for (int round = 1; round <= 2; ++round) {
+        Preferences::SetInt("level", round);
+        files->failing = TestFileSystem::Step::Create;
+        EXPECT_FALSE(Preferences::Save());
+        files->failing = TestFileSystem::Step::None;
+        EXPECT_TRUE(Preferences::Save());
+    }
+    EXPECT_EQ(log->Errors().size(), 2u);
+}
+
+TEST_F(PreferencesFile, ADamagedFileThatCannotBeSetAsideStaysWholeAndTheRunSavesNothing) {
+    Write("{\"level\": 3");
+    files->failing = TestFileSystem::Step::Rename;
+    files->failure = std::errc::read_only_file_system;
+    Start();
+    EXPECT_FALSE(Preferences::HasKey("level"));
+    ASSERT_EQ(log->Errors().size(), 1u);
+    EXPECT_NE(log->Errors()[0].find(Path() + " is damaged"), std::string::npos) << log->Errors()[0];
+    EXPECT_NE(log->Errors()[0].find("Read-only file system"), std::string::npos) << log->Errors()[0];
+    files->failing = TestFileSystem::Step::None;
+    Preferences::SetInt("level", 4);
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_EQ(Content(), "{\"level\": 3");
 }
 
 } // namespace
