@@ -28,6 +28,7 @@
 
 #include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
+#include <execinfo.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -36,6 +37,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <new>
 #include <numeric>
@@ -56,9 +58,36 @@ std::atomic<bool> counting{false};
 std::atomic<long> newCalls{0};
 std::atomic<long> mallocCalls{0};
 
+/// With BENCH_ALLOCATIONS set, the call stacks of the counted allocations, to find where they come from.
+constexpr int TracedDepth = 8;
+struct Trace {
+    void* frames[TracedDepth];
+    int depth;
+};
+bool tracing = false;
+thread_local bool insideTrace = false;
+Trace traces[4096];
+std::atomic<int> traceCount{0};
+
+void Record() {
+    if (!tracing || insideTrace) {
+        return;
+    }
+    insideTrace = true;
+    const int index = traceCount.fetch_add(1);
+    if (index < 4096) {
+        void* frames[TracedDepth + 2];
+        const int depth = backtrace(frames, TracedDepth + 2);
+        traces[index].depth = std::max(0, depth - 2);
+        std::copy(frames + 2, frames + std::max(2, depth), traces[index].frames);
+    }
+    insideTrace = false;
+}
+
 void* New(std::size_t size) {
     if (counting.load(std::memory_order_relaxed)) {
         newCalls.fetch_add(1, std::memory_order_relaxed);
+        Record();
     }
     if (void* pointer = __libc_malloc(size ? size : 1)) {
         return pointer;
@@ -543,6 +572,7 @@ int main(int argc, char** argv) {
     const long logLinesBefore = game.log->lines.load();
     newCalls = 0;
     mallocCalls = 0;
+    tracing = std::getenv("BENCH_ALLOCATIONS") != nullptr;
     std::vector<double> aimingFrames;
     for (int frame = 0; frame < 300; ++frame) {
         controller->OnLookDragged({frame % 40 < 20 ? 1.5f : -1.5f, frame % 60 < 30 ? 0.5f : -0.5f});
@@ -553,6 +583,24 @@ int main(int argc, char** argv) {
         frames.push_back(aimingFrames.back());
     }
     const long aimingNews = newCalls.load();
+    if (tracing) {
+        std::map<std::vector<void*>, int> stacks;
+        for (int index = 0; index < std::min(traceCount.load(), 4096); ++index) {
+            stacks[std::vector<void*>(traces[index].frames, traces[index].frames + traces[index].depth)]++;
+        }
+        std::vector<std::pair<int, std::vector<void*>>> sorted;
+        for (const auto& [stack, count] : stacks) {
+            sorted.emplace_back(count, stack);
+        }
+        std::ranges::sort(sorted, std::greater{});
+        for (const auto& [count, stack] : sorted) {
+            fmt::print(stderr, "---- {} allocations\n", count);
+            char** names = backtrace_symbols(stack.data(), static_cast<int>(stack.size()));
+            for (std::size_t frame = 0; frame < stack.size(); ++frame) {
+                fmt::print(stderr, "  {}\n", names[frame]);
+            }
+        }
+    }
     const long aimingMallocs = mallocCalls.load();
     const long aimingLogLines = game.log->lines.load() - logLinesBefore;
     controller->OnAimCanceled();

@@ -305,7 +305,8 @@ void RigBuilder::Evaluate() {
     if (const auto* animator = Owner().GetComponent<Animator>(); animator && !animator->IsActiveAndEnabled()) {
         return;
     }
-    std::vector<SceneObject*> bones;
+    std::vector<SceneObject*>& bones = _collected;
+    bones.clear();
     for (const Handle<Rig>& rig : _built) {
         if (!rig) {
             continue;

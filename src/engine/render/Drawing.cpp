@@ -18,12 +18,13 @@ Drawing& Drawing::Instance() {
 }
 
 void Drawing::Present() {
-    std::vector<Camera*> cameras = _cameras;
+    std::vector<Camera*>& cameras = _sorted;
+    cameras.assign(_cameras.begin(), _cameras.end());
     std::ranges::stable_sort(cameras, {}, &Camera::Depth);
     const DrawLight light = _lights.empty() ? DrawLight{} : _lights.front()->ToDraw();
     auto& list = DrawList::Current();
     for (const Camera* camera : cameras) {
-        DrawView& view = list.views.emplace_back(camera->ToView());
+        DrawView& view = list.AddView(camera->ToView());
         view.light = light;
         for (const MeshRenderer* renderer : _renderers) {
             if (DrawMesh mesh = renderer->ToDraw(); mesh.mesh && (mesh.layerMask & view.cullingMask) != 0) {
