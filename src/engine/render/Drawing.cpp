@@ -20,7 +20,12 @@ Drawing& Drawing::Instance() {
 void Drawing::Present() {
     std::vector<Camera*>& cameras = _sorted;
     cameras.assign(_cameras.begin(), _cameras.end());
-    std::ranges::stable_sort(cameras, {}, &Camera::Depth);
+    // Stable, without the buffer that a library's stable sort takes: there are only a few cameras.
+    for (std::size_t index = 1; index < cameras.size(); ++index) {
+        for (std::size_t at = index; at > 0 && cameras[at]->Depth() < cameras[at - 1]->Depth(); --at) {
+            std::swap(cameras[at], cameras[at - 1]);
+        }
+    }
     const DrawLight light = _lights.empty() ? DrawLight{} : _lights.front()->ToDraw();
     auto& list = DrawList::Current();
     for (const Camera* camera : cameras) {

@@ -55,7 +55,12 @@ void CanvasSystem::Layout(std::vector<DrawQuad>* quads) {
             roots.push_back(canvas);
         }
     }
-    std::ranges::stable_sort(roots, {}, &Canvas::SortingOrder);
+    // Stable, without the buffer that a library's stable sort takes: there are only a few canvases.
+    for (std::size_t index = 1; index < roots.size(); ++index) {
+        for (std::size_t at = index; at > 0 && roots[at]->SortingOrder() < roots[at - 1]->SortingOrder(); --at) {
+            std::swap(roots[at], roots[at - 1]);
+        }
+    }
     for (Canvas* canvas : roots) {
         QuadBuilder base;
         base.quads = quads;
