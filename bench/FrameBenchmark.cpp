@@ -106,8 +106,9 @@ void* AlignedNew(std::size_t size, std::align_val_t alignment) {
 }
 
 void CountMalloc() {
-    if (counting.load(std::memory_order_relaxed)) {
+    if (counting.load(std::memory_order_relaxed) && !insideTrace) {
         mallocCalls.fetch_add(1, std::memory_order_relaxed);
+        Record();
     }
 }
 
@@ -187,13 +188,29 @@ namespace {
 
 using namespace Engine;
 using Clock = std::chrono::steady_clock;
+
+/// The time that this thread, or with `clockId` the whole process, has run, so that the other work of a loaded
+/// machine does not count.
+template <clockid_t clockId>
+struct CpuClockOf {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<CpuClockOf>;
+    static time_point now() {
+        timespec spec{};
+        clock_gettime(clockId, &spec);
+        return time_point(std::chrono::seconds(spec.tv_sec) + std::chrono::nanoseconds(spec.tv_nsec));
+    }
+};
+using CpuClock = CpuClockOf<CLOCK_THREAD_CPUTIME_ID>;
+using ProcessClock = CpuClockOf<CLOCK_PROCESS_CPUTIME_ID>;
 using Game::Behaviours::LevelBehaviour;
 using Game::Managers::LevelManager;
 using Game::Managers::UIManager;
 
 constexpr double FrameTime = 1.0 / 60;
 
-double Milliseconds(Clock::duration duration) {
+template <class Duration>
+double Milliseconds(Duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
@@ -418,9 +435,9 @@ public:
     /// One frame; returns the real time it took.
     double Frame() {
         clock->Advance(FrameTime);
-        const auto start = Clock::now();
+        const auto start = CpuClock::now();
         runtime->Frame();
-        return Milliseconds(Clock::now() - start);
+        return Milliseconds(CpuClock::now() - start);
     }
 
     /// A finger's tap on that point of the screen, in pixels from the bottom left.
@@ -491,9 +508,9 @@ int main(int argc, char** argv) {
     BareRagdolls ragdolls;
     std::vector<double> bareSteps;
     const auto bareStep = [&] {
-        const auto start = Clock::now();
+        const auto start = CpuClock::now();
         ragdolls.Step();
-        bareSteps.push_back(Milliseconds(Clock::now() - start));
+        bareSteps.push_back(Milliseconds(CpuClock::now() - start));
     };
     for (int step = 0; step < 120; ++step) {
         ragdolls.Step(); // let the dolls fall and touch
@@ -502,11 +519,11 @@ int main(int argc, char** argv) {
     HeadlessGame game;
 
     // The first launch asks for consent; the player taps OK as soon as it shows.
-    auto launchStart = Clock::now();
+    auto launchStart = ProcessClock::now();
     game.Start();
     game.RunUntil([&] { return game.log->consentAsked.load(); }, 30);
     game.RunUntil([] { return false; }, 0.5);
-    const double firstLaunchToConsent = Milliseconds(Clock::now() - launchStart);
+    const double firstLaunchToConsent = Milliseconds(ProcessClock::now() - launchStart);
     game.Tap({270, 322});
     if (!game.RunUntil(AtTheMap, 60)) {
         Fail("the map did not come up", game);
@@ -515,12 +532,12 @@ int main(int argc, char** argv) {
     game.runtime->Quit();
     game.runtime.reset();
     const double gameTimeBefore = game.clock->Monotonic();
-    launchStart = Clock::now();
+    launchStart = ProcessClock::now();
     game.Start();
     if (!game.RunUntil(AtTheMap, 60)) {
         Fail("the map did not come up again", game);
     }
-    const double launch = Milliseconds(Clock::now() - launchStart);
+    const double launch = Milliseconds(ProcessClock::now() - launchStart);
     const double launchGameTime = game.clock->Monotonic() - gameTimeBefore;
 
     // The heaviest level.
@@ -578,8 +595,9 @@ int main(int argc, char** argv) {
         controller->OnLookDragged({frame % 40 < 20 ? 1.5f : -1.5f, frame % 60 < 30 ? 0.5f : -0.5f});
         bareStep();
         counting = true;
-        aimingFrames.push_back(game.Frame());
+        const double spent = game.Frame();
         counting = false;
+        aimingFrames.push_back(spent);
         frames.push_back(aimingFrames.back());
     }
     const long aimingNews = newCalls.load();
@@ -605,17 +623,27 @@ int main(int argc, char** argv) {
     const long aimingLogLines = game.log->lines.load() - logLinesBefore;
     controller->OnAimCanceled();
 
-    // The stage's enemies fall as ragdolls, all at once, and the frames after carry them.
+    // Every character in sight is struck at once, as by bullets from the player, and the frames after carry the
+    // ragdolls that fall.
     int fallen = 0;
-    for (auto* ragdoll : level->ActiveStage()->Owner().GetComponentsInChildren<Game::Behaviours::RagDollBehaviour>()) {
-        for (const auto& body : ragdoll->Rigidbodies()) {
-            if (body) {
-                ragdoll->Owner().GetComponent<Game::Behaviours::EnemyBehaviour>();
-            }
+    const std::size_t beforeStrikes = frames.size();
+    using namespace Game::Behaviours;
+    for (auto* ragdoll : level->Owner().GetComponentsInChildren<RagDollBase>()) {
+        auto* chunk = ragdoll->Owner().GetComponentInChildren<RagDollChunkBehaviour>();
+        if (!chunk) {
+            continue;
         }
+        if (auto* moving = dynamic_cast<RagDollMBehaviour*>(ragdoll)) {
+            moving->DieWithRagdoll(false);
+        }
+        Collision strike;
+        strike.contacts.push_back({.point = chunk->Owner().Position(), .normal = Vec3(0, 0, -1)});
+        strike.relativeVelocity = Vec3(0, 0, 300);
+        chunk->CollisionEntered.Raise(strike, BodyParts::Head);
         ++fallen;
     }
-    runMeasured([] { return false; }, 5);
+    runMeasured([] { return false; }, 3);
+    const std::vector<double> ragdollFrames(frames.begin() + static_cast<long>(beforeStrikes), frames.end());
 
     const double bare = Mean(bareSteps);
     const double p99 = Percentile(frames, 0.99);
@@ -631,7 +659,8 @@ int main(int argc, char** argv) {
     fmt::print("launch to the map: {:.1f} ms of work for {:.2f} s of game time (logo and waits on the virtual clock)\n",
                launch, launchGameTime);
     fmt::print("first launch to the consent popup: {:.1f} ms of work\n", firstLaunchToConsent);
-    fmt::print("ragdoll characters in the stage: {}\n", fallen);
+    fmt::print("{} characters struck; the 3 s after: median {:.3f} ms, 99th percentile {:.3f} ms\n", fallen,
+               Percentile(ragdollFrames, 0.5), Percentile(ragdollFrames, 0.99));
 
     // Levels one after another: memory must not grow with them.
     double after40 = 0;
