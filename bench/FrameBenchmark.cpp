@@ -269,7 +269,7 @@ public:
     BareRagdolls& operator=(const BareRagdolls&) = delete;
 
     /// One fixed step; every few seconds the dolls stand up again so that they keep moving and colliding.
-    void Step() {
+    [[gnu::noinline]] void Step() {
         if (++_steps % 240 == 0) {
             for (std::size_t index = 0; index < _bodies.size(); ++index) {
                 _bodies[index]->setWorldTransform(_starts[index]);
@@ -470,6 +470,11 @@ private:
     std::string _dataFolder;
 };
 
+/// A frame of the heaviest level: its own function, so that an instruction profile can tell these frames apart.
+[[gnu::noinline]] double LevelFrame(HeadlessGame& game) {
+    return game.Frame();
+}
+
 /// The game's singletons are made on first use: nothing may ask for them before the game scene has made them.
 UIManager* FindUIManager() {
     return Scenes::FindComponent<UIManager>();
@@ -552,7 +557,7 @@ int main(int argc, char** argv) {
     std::vector<double> frames;
     const auto measuredFrame = [&] {
         bareStep();
-        frames.push_back(game.Frame());
+        frames.push_back(LevelFrame(game));
     };
     const auto runMeasured = [&](const std::function<bool()>& condition, double seconds) {
         for (const double end = game.clock->Monotonic() + seconds; !condition(); measuredFrame()) {
@@ -595,7 +600,7 @@ int main(int argc, char** argv) {
         controller->OnLookDragged({frame % 40 < 20 ? 1.5f : -1.5f, frame % 60 < 30 ? 0.5f : -0.5f});
         bareStep();
         counting = true;
-        const double spent = game.Frame();
+        const double spent = LevelFrame(game);
         counting = false;
         aimingFrames.push_back(spent);
         frames.push_back(aimingFrames.back());
@@ -647,7 +652,8 @@ int main(int argc, char** argv) {
 
     const double bare = Mean(bareSteps);
     const double p99 = Percentile(frames, 0.99);
-    fmt::print("bare step of ten awake ragdolls of {} bodies: mean {:.3f} ms, median {:.3f} ms over {} steps\n",
+    fmt::print("bare step of ten awake ragdolls of {} bodies: mean {:.3f} ms, median {:.3f} ms over {} steps "
+               "(and 120 before)\n",
                ragdolls.Bodies() / 10, bare, Percentile(bareSteps, 0.5), bareSteps.size());
     fmt::print("level {} frame: median {:.3f} ms, 99th percentile {:.3f} ms, max {:.3f} ms over {} frames\n", heaviest,
                Percentile(frames, 0.5), p99, Percentile(frames, 1), frames.size());
@@ -674,6 +680,10 @@ int main(int argc, char** argv) {
         if (played == 40) {
             after40 = ResidentMegabytes();
         }
+    }
+    if (levels < 40) {
+        fmt::print("peak resident {:.1f} MB\n", PeakMegabytes());
+        return 0;
     }
     fmt::print("resident after 40 levels {:.1f} MB, after {} levels {:.1f} MB ({:+.1f} %), peak {:.1f} MB\n", after40,
                levels, ResidentMegabytes(), 100 * (ResidentMegabytes() / after40 - 1), PeakMegabytes());
