@@ -27,8 +27,8 @@
 #include "ui/screens/UIManager.h"
 
 #include <btBulletDynamicsCommon.h>
-#include <fmt/format.h>
 #include <execinfo.h>
+#include <fmt/format.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -496,8 +496,8 @@ void Fail(std::string_view what, const HeadlessGame& game) {
     LevelBehaviour* level = ui ? LevelManager::CurrentLevel() : nullptr;
     auto* player = level ? level->ActivePlayerBehaviour() : nullptr;
     fmt::print(stderr, "{}: ui {}, menu {}, map {}, level {}, player {}, ready {} (last error: {})\n", what,
-               ui != nullptr, menu && menu->Owner().ActiveInHierarchy(), map && map->Owner().ActiveInHierarchy(), level != nullptr, player != nullptr,
-               player && player->IsPlayerReadyToPlay(), game.log->lastError);
+               ui != nullptr, menu && menu->Owner().ActiveInHierarchy(), map && map->Owner().ActiveInHierarchy(),
+               level != nullptr, player != nullptr, player && player->IsPlayerReadyToPlay(), game.log->lastError);
     if (player) {
         fmt::print(stderr, "state {}, stage {}, time {:.1f} s\n", static_cast<int>(player->State.Value()),
                    level->StageIndex(), game.clock->Monotonic());
@@ -568,8 +568,11 @@ int main(int argc, char** argv) {
         return true;
     };
     using Game::GameState;
-    if (!runMeasured([&] { return player->State.Value() == GameState::CutSceneEnd ||
-                                  player->State.Value() == GameState::FreeLook; }, 20)) {
+    if (!runMeasured(
+            [&] {
+                return player->State.Value() == GameState::CutSceneEnd || player->State.Value() == GameState::FreeLook;
+            },
+            20)) {
         Fail("the cut-scene did not reach the first stage", game);
     }
     runMeasured([] { return false; }, 1);

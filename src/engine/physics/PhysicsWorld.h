@@ -83,7 +83,8 @@ private:
     void CastHits(const Ray& ray, float radius, float maxDistance, int layerMask);
 
     std::unique_ptr<State> _state;
-    std::vector<std::pair<ObjectId, RaycastHit>> _castHits; ///< Kept from cast to cast, so that a cast allocates nothing.
+    std::vector<std::pair<ObjectId, RaycastHit>>
+        _castHits; ///< Kept from cast to cast, so that a cast allocates nothing.
 };
 
 } // namespace Engine

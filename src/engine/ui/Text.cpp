@@ -276,8 +276,8 @@ const TextLayout& Text::Layout() const {
         known.boldFile == boldFile) {
         return _cache.layout;
     }
-    LayoutKey key{_text,      _fontSize,    scale,     room,       wrap,        _bestFit,    _minSize,
-                  _maxSize,   _alignment,   _lineSpacing, _richText, _fontStyle, regularFile, boldFile};
+    LayoutKey key{_text,    _fontSize,  scale,        room,      wrap,       _bestFit,    _minSize,
+                  _maxSize, _alignment, _lineSpacing, _richText, _fontStyle, regularFile, boldFile};
     TextLayout layout = LayOut(_bestFit ? _maxSize : _fontSize, scale, room.x, wrap);
     if (_bestFit && !Fits(layout, room)) {
         int low = _minSize;
