@@ -41,6 +41,7 @@
 #include <memory>
 #include <new>
 #include <numeric>
+#include <thread>
 
 // ---- Counting every allocation of the process ----------------------------------------------------------------------
 
@@ -412,8 +413,6 @@ public:
         platform.Provide<ILogSink>(log);
         platform.Provide<FileSystem>(std::make_shared<LocalFiles>(platform.assetsFolder));
         platform.Provide<IReachability>(reachability);
-        // Outside the consent platform's regions: the first launch asks only with the game's own popup.
-        StandIns::ProvideStandIns(platform, {.dataFolder = _dataFolder, .consentRegion = Sdk::ConsentVariant::Default});
     }
 
     ~HeadlessGame() {
@@ -426,7 +425,11 @@ public:
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     void Start() {
-        runtime = std::make_unique<Runtime>(platform, App::Game());
+        // Stand-ins of its own for each launch, as a new process has. Outside the consent platform's regions: the
+        // first launch asks only with the game's own popup.
+        Platform launch = platform;
+        StandIns::ProvideStandIns(launch, {.dataFolder = _dataFolder, .consentRegion = Sdk::ConsentVariant::Default});
+        runtime = std::make_unique<Runtime>(launch, App::Game());
         Screen::Instance().size = {540, 960};
         runtime->Start();
         StandIns::MountStandInScreens();
@@ -450,11 +453,24 @@ public:
         Frame();
     }
 
-    /// Runs frames until the condition holds or that much game time has passed. Returns whether it holds.
+    /// Runs frames for that much game time.
+    void Run(double seconds) {
+        for (const double end = clock->Monotonic() + seconds; clock->Monotonic() < end;) {
+            Frame();
+        }
+    }
+
+    /// Runs frames until the condition holds or that much game time has passed. Returns whether it holds. Some
+    /// stand-ins answer from threads of their own in real time: past the game time, it waits for them for up to
+    /// 30 s of real time, a millisecond a frame, before it gives up.
     bool RunUntil(const std::function<bool()>& condition, double seconds) {
+        const auto giveUp = Clock::now() + std::chrono::seconds(30);
         for (const double end = clock->Monotonic() + seconds; !condition(); Frame()) {
             if (clock->Monotonic() >= end) {
-                return false;
+                if (Clock::now() > giveUp) {
+                    return false;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         }
         return true;
@@ -527,7 +543,7 @@ int main(int argc, char** argv) {
     auto launchStart = ProcessClock::now();
     game.Start();
     game.RunUntil([&] { return game.log->consentAsked.load(); }, 30);
-    game.RunUntil([] { return false; }, 0.5);
+    game.Run(0.5);
     const double firstLaunchToConsent = Milliseconds(ProcessClock::now() - launchStart);
     game.Tap({270, 322});
     if (!game.RunUntil(AtTheMap, 60)) {
@@ -546,7 +562,7 @@ int main(int argc, char** argv) {
     const double launchGameTime = game.clock->Monotonic() - gameTimeBefore;
 
     // The heaviest level.
-    game.RunUntil([] { return false; }, 1);
+    game.Run(1);
     LevelManager::Instance()->StartLevel(heaviest);
     if (!game.RunUntil(AtTheMap, 30)) {
         Fail("the heaviest level did not load", game);
@@ -679,7 +695,7 @@ int main(int argc, char** argv) {
             Fail(fmt::format("level {} did not load", played % 20 + 1), game);
         }
         UIManager::Instance()->MapController()->StartLevel();
-        game.RunUntil([] { return false; }, 3);
+        game.Run(3);
         if (played == 40) {
             after40 = ResidentMegabytes();
         }
