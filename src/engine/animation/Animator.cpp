@@ -480,13 +480,16 @@ void Animator::Accumulate(int layer, const Playing& playing, float weight, std::
 }
 
 void Animator::Pose() {
-    std::vector<Binding> result;
+    // Both buffers keep their memory from frame to frame.
+    std::vector<Binding>& result = _result;
+    result.clear();
     for (int index = 0; index < LayerCount(); ++index) {
         const LayerRun& run = _layers[static_cast<std::size_t>(index)];
         if (run.current.state < 0 || run.weight <= 0) {
             continue;
         }
-        std::vector<Binding> layerPose;
+        std::vector<Binding>& layerPose = _layerPose;
+        layerPose.clear();
         const float fade = run.next ? Clamp01(run.fadeElapsed / std::max(run.fadeDuration, 1e-6f)) : 0;
         Accumulate(index, run.current, 1 - fade, layerPose);
         if (run.next) {

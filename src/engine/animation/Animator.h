@@ -229,6 +229,8 @@ private:
     std::vector<LayerRun> _layers;
     std::map<std::string, int, std::less<>> _bindingIndex;
     std::vector<Handle<SceneObject>> _bound;
+    std::vector<Binding> _result;    ///< The pose of a frame, reused by the next.
+    std::vector<Binding> _layerPose; ///< One layer's pose of a frame, reused by the next.
 };
 
 } // namespace Engine

@@ -5,7 +5,9 @@
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 namespace Engine {
 namespace {
@@ -18,7 +20,7 @@ public:
     RigSystem() {
         Runtime& runtime = Runtime::Current();
         runtime.During(FramePhase::Timelines).Subscribe({this, &RigSystem::KeepLast});
-        runtime.During(FramePhase::Animation).Subscribe({this, &RigSystem::Step});
+        runtime.During(FramePhase::Animation).Subscribe(_step);
     }
 
     template <class T>
@@ -38,7 +40,7 @@ private:
     /// behind them before that phase begins.
     void KeepLast() {
         Event<>& phase = Runtime::Current().During(FramePhase::Animation);
-        const Action<> step{this, &RigSystem::Step};
+        const Action<>& step = _step;
         Action<> last;
         phase.ForEach([&](const Action<>& callback) {
             if (callback) {
@@ -52,17 +54,24 @@ private:
     }
 
     void Step() {
-        for (const Handle<RigBuilder>& builder : std::vector(builders)) {
+        // Copies, in case a step adds or removes one, kept from frame to frame so that a frame allocates nothing.
+        _builders.assign(builders.begin(), builders.end());
+        for (const Handle<RigBuilder>& builder : _builders) {
             if (RigBuilder* live = builder.Get()) {
                 Guarded([live] { live->Evaluate(); }, "RigBuilder");
             }
         }
-        for (const Handle<BoneBinding>& binding : std::vector(bindings)) {
+        _bindings.assign(bindings.begin(), bindings.end());
+        for (const Handle<BoneBinding>& binding : _bindings) {
             if (BoneBinding* live = binding.Get()) {
                 Guarded([live] { live->Follow(); }, "BoneBinding");
             }
         }
     }
+
+    const Action<> _step{this, &RigSystem::Step}; ///< Made once: KeepLast compares with it at every frame.
+    std::vector<Handle<RigBuilder>> _builders;
+    std::vector<Handle<BoneBinding>> _bindings;
 };
 
 Vec3 AxisVector(AimAxis axis) {
@@ -90,7 +99,7 @@ Vec3 Perpendicular(const Vec3& direction) {
 }
 
 /// Blends the local rotations from what they were to what they are, by `weight`.
-void BlendFrom(const std::vector<std::pair<SceneObject*, Quat>>& before, float weight) {
+void BlendFrom(std::span<const std::pair<SceneObject*, Quat>> before, float weight) {
     for (const auto& [bone, rotation] : before) {
         bone->SetLocalRotation(Slerp(rotation, bone->LocalRotation(), weight));
     }
@@ -147,8 +156,8 @@ void TwoBoneIKConstraint::Solve(float rigWeight) {
     if (!root || !mid || !tip || !target || weight <= 0) {
         return;
     }
-    const std::vector<std::pair<SceneObject*, Quat>> before{
-        {root, root->LocalRotation()}, {mid, mid->LocalRotation()}, {tip, tip->LocalRotation()}};
+    const std::array<std::pair<SceneObject*, Quat>, 3> before{
+        {{root, root->LocalRotation()}, {mid, mid->LocalRotation()}, {tip, tip->LocalRotation()}}};
     const Vec3 a = root->Position();
     const Vec3 b = mid->Position();
     const Vec3 c = tip->Position();
@@ -305,7 +314,8 @@ void RigBuilder::Evaluate() {
     if (const auto* animator = Owner().GetComponent<Animator>(); animator && !animator->IsActiveAndEnabled()) {
         return;
     }
-    std::vector<SceneObject*> bones;
+    std::vector<SceneObject*>& bones = _collected;
+    bones.clear();
     for (const Handle<Rig>& rig : _built) {
         if (!rig) {
             continue;

@@ -151,6 +151,7 @@ private:
     std::vector<Handle<Rig>> _layers;
     std::vector<Handle<Rig>> _built;
     std::vector<BonePoseRecord> _bones;
+    std::vector<SceneObject*> _collected; ///< Reused by each evaluation, so that a frame allocates nothing.
     bool _isBuilt = false;
 };
 

@@ -66,7 +66,8 @@ CameraBlend CameraBrain::BlendFor(std::string_view from, std::string_view to) co
 void CameraBrain::StepPhase() {
     const float deltaTime = Time::DeltaTime();
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* camera : VirtualCamera::Enabled()) {
+    VirtualCamera::Enabled(_enabled);
+    for (VirtualCamera* camera : _enabled) {
         camera->UpdateState(deltaTime);
         if (!best || camera->Priority() > best->Priority() ||
             (camera->Priority() == best->Priority() && camera->ActivationOrder() > best->ActivationOrder())) {

@@ -80,6 +80,7 @@ private:
     /// The live camera was on at the last step; one switched off and on again goes live anew.
     bool _activeWasOn = false;
     CameraState _output;
+    std::vector<VirtualCamera*> _enabled; ///< The enabled virtual cameras of this frame, kept to spare an allocation.
 };
 
 } // namespace Engine

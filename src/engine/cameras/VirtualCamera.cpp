@@ -57,12 +57,17 @@ void VirtualCamera::Describe(Fields& fields) {
 
 std::vector<VirtualCamera*> VirtualCamera::Enabled() {
     std::vector<VirtualCamera*> cameras;
+    Enabled(cameras);
+    return cameras;
+}
+
+void VirtualCamera::Enabled(std::vector<VirtualCamera*>& cameras) {
+    cameras.clear();
     for (const Handle<VirtualCamera>& camera : PerRun<VirtualCameras>().enabled) {
         if (VirtualCamera* live = camera.Get()) {
             cameras.push_back(live);
         }
     }
-    return cameras;
 }
 
 void VirtualCamera::OnEnable() {

@@ -37,6 +37,8 @@ public:
 
     /// The enabled virtual cameras of the run, in the order in which they were enabled.
     static std::vector<VirtualCamera*> Enabled();
+    /// The same, into a list that keeps its memory.
+    static void Enabled(std::vector<VirtualCamera*>& cameras);
 
     int Priority() const { return _priority; }
     void SetPriority(int priority) { _priority = priority; }

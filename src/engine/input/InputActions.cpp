@@ -293,11 +293,15 @@ void InputAction::Evaluate() {
         Resolve();
         _seen = ReadSources();
     }
-    const auto values = ReadSources();
+    // Read into a buffer that lives with the action, so that an idle frame allocates nothing.
+    _values.clear();
+    for (const Source& source : _sources) {
+        _values.push_back(source.Read());
+    }
     if (_type == InputActionType::PassThrough) {
-        EvaluatePassThrough(values);
+        EvaluatePassThrough(_values);
     } else {
-        EvaluateValue(values);
+        EvaluateValue(_values);
     }
 }
 

@@ -218,6 +218,7 @@ private:
 
     std::vector<Source> _sources;
     std::vector<ControlValue> _seen;
+    std::vector<ControlValue> _values;
     std::pair<std::uint32_t, std::uint32_t> _resolvedFor{~0u, ~0u}; // the devices' and the bindings' versions
     bool _enabled = false;
     bool _waitForRelease = false;

@@ -101,9 +101,17 @@ void InputSystem::Process() {
 
 void InputSystem::SampleHostDevices() {
     const Keyboard& keyboard = Keyboard::Instance();
-    for (const auto& [key, name] : NamesOf(Key{})) {
-        std::string control(name);
-        control.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(control.front())));
+    // The controls' names, made once: a frame allocates nothing.
+    static const std::vector<std::pair<Key, std::string>> keys = [] {
+        std::vector<std::pair<Key, std::string>> named;
+        for (const auto& [key, name] : NamesOf(Key{})) {
+            std::string control(name);
+            control.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(control.front())));
+            named.emplace_back(key, std::move(control));
+        }
+        return named;
+    }();
+    for (const auto& [key, control] : keys) {
         SetControl(*_keyboard, control, Pressed(keyboard.IsDown(key)));
     }
 
@@ -156,13 +164,18 @@ void InputSystem::SampleHostDevices() {
 
 void InputSystem::EvaluateActions() {
     std::erase_if(_actions, [](const auto& entry) { return entry.second.expired() || !entry.first->Enabled(); });
-    const auto actions = _actions;
-    for (const auto& [action, lifetime] : actions) {
-        // A callback may disable or destroy any action, this one included.
+    // A copy, since a callback may enable, disable or destroy any action, this one included. It is kept on a stack
+    // that keeps its memory, so that a frame allocates nothing.
+    const std::size_t first = _evaluating.size();
+    _evaluating.insert(_evaluating.end(), _actions.begin(), _actions.end());
+    const std::size_t last = _evaluating.size();
+    for (std::size_t index = first; index < last; ++index) {
+        const auto [action, lifetime] = _evaluating[index]; // a copy: a nested evaluation may grow the stack
         if (!lifetime.expired() && action->Enabled()) {
             action->Evaluate();
         }
     }
+    _evaluating.resize(first);
 }
 
 } // namespace Engine

@@ -64,6 +64,7 @@ private:
     std::vector<std::unique_ptr<InputDevice>> _virtualDevices;
     std::vector<Queued> _queue;
     std::vector<std::pair<InputAction*, Receiver::Lifetime>> _actions;
+    std::vector<std::pair<InputAction*, Receiver::Lifetime>> _evaluating;
     std::uint32_t _devicesVersion = 0;
 };
 

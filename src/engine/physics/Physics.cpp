@@ -4,14 +4,6 @@
 #include "engine/runtime/Runtime.h"
 
 namespace Engine {
-namespace {
-
-std::optional<RaycastHit> First(std::vector<RaycastHit> hits) {
-    return hits.empty() ? std::nullopt : std::optional(std::move(hits.front()));
-}
-
-} // namespace
-
 int Physics::LayerMask(std::initializer_list<std::string_view> layerNames) {
     int mask = 0;
     for (const std::string_view name : layerNames) {
@@ -21,7 +13,7 @@ int Physics::LayerMask(std::initializer_list<std::string_view> layerNames) {
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, int layerMask) {
-    return First(PerRun<PhysicsWorld>().Cast(ray, 0, maxDistance, layerMask, false));
+    return PerRun<PhysicsWorld>().CastNearest(ray, 0, maxDistance, layerMask);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
@@ -29,7 +21,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
 }
 
 std::optional<RaycastHit> Physics::SphereCast(const Ray& ray, float radius, float maxDistance, int layerMask) {
-    return First(PerRun<PhysicsWorld>().Cast(ray, std::max(radius, 0.f), maxDistance, layerMask, false));
+    return PerRun<PhysicsWorld>().CastNearest(ray, std::max(radius, 0.f), maxDistance, layerMask);
 }
 
 } // namespace Engine

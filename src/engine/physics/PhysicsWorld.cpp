@@ -425,25 +425,29 @@ void PhysicsWorld::AddForce(const Rigidbody& body, const Vec3& force, const std:
     rigid.activate(true);
 }
 
-std::vector<RaycastHit> PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int layerMask, bool all) {
+void PhysicsWorld::CastHits(const Ray& ray, float radius, float maxDistance, int layerMask) {
+    _castHits.clear();
     SyncStructure();
     SyncPoses();
     const float length = std::min(maxDistance, Physics::CastReach);
     if (!(length > 0) || Normalized(ray.direction) == Vec3(0)) {
-        return {};
+        return;
     }
     const btVector3 from = ToBullet(ray.origin);
     const btVector3 to = ToBullet(ray.origin + Normalized(ray.direction) * length);
-    std::map<ObjectId, RaycastHit> nearest; // by collider
-    const Accept accept = [&](const btCollisionObject* object, int index, float fraction, const btVector3& normal,
-                              const btVector3& point) {
+    // Small enough for the function to hold it in place.
+    const Accept accept = [this, length, layerMask](const btCollisionObject* object, int index, float fraction,
+                                                    const btVector3& normal, const btVector3& point) {
         const Entry& entry = Entry::Of(object);
         Collider* collider = entry.ColliderAt(index);
         if (!collider || !OnLayer(layerMask, collider->Owner())) {
             return;
         }
-        const auto [place, added] = nearest.try_emplace(collider->Id());
-        if (added || fraction * length < place->second.distance) {
+        const auto place = std::ranges::find(_castHits, collider->Id(), &std::pair<ObjectId, RaycastHit>::first);
+        if (place == _castHits.end()) {
+            _castHits.emplace_back(collider->Id(), RaycastHit{FromBullet(point), FromBullet(normal), fraction * length,
+                                                              *collider, entry.rigidbody});
+        } else if (fraction * length < place->second.distance) {
             place->second = {FromBullet(point), FromBullet(normal), fraction * length, *collider, entry.rigidbody};
         }
     };
@@ -456,15 +460,30 @@ std::vector<RaycastHit> PhysicsWorld::Cast(const Ray& ray, float radius, float m
         RayHits hits(accept, from, to);
         _state->world.rayTest(from, to, hits);
     }
+    // Colliders in the order of their ids, so that equal distances come out the same way every time.
+    std::ranges::sort(_castHits, {}, &std::pair<ObjectId, RaycastHit>::first);
+}
+
+std::vector<RaycastHit> PhysicsWorld::Cast(const Ray& ray, float radius, float maxDistance, int layerMask, bool all) {
+    if (!all) {
+        std::optional<RaycastHit> nearest = CastNearest(ray, radius, maxDistance, layerMask);
+        return nearest ? std::vector<RaycastHit>{std::move(*nearest)} : std::vector<RaycastHit>{};
+    }
+    CastHits(ray, radius, maxDistance, layerMask);
     std::vector<RaycastHit> found;
-    for (auto& [id, hit] : nearest) {
+    found.reserve(_castHits.size());
+    for (auto& [id, hit] : _castHits) {
         found.push_back(std::move(hit));
     }
     std::ranges::stable_sort(found, {}, &RaycastHit::distance);
-    if (!all && found.size() > 1) {
-        found.resize(1);
-    }
     return found;
+}
+
+std::optional<RaycastHit> PhysicsWorld::CastNearest(const Ray& ray, float radius, float maxDistance, int layerMask) {
+    CastHits(ray, radius, maxDistance, layerMask);
+    const auto nearest = std::ranges::min_element(
+        _castHits, {}, [](const std::pair<ObjectId, RaycastHit>& hit) { return hit.second.distance; });
+    return nearest == _castHits.end() ? std::nullopt : std::optional(std::move(nearest->second));
 }
 
 int PhysicsWorld::ObjectCount() {

@@ -45,6 +45,8 @@ public:
 
     /// Every hit, nearest first, or only the nearest. A radius of 0 casts a ray.
     std::vector<RaycastHit> Cast(const Ray& ray, float radius, float maxDistance, int layerMask, bool all);
+    /// Only the nearest hit, as Cast finds it, without allocating.
+    std::optional<RaycastHit> CastNearest(const Ray& ray, float radius, float maxDistance, int layerMask);
 
     /// The objects in the simulation: one for each rigid body, and one for each collider that is on none or is a
     /// trigger.
@@ -77,7 +79,12 @@ private:
     void WritePoses(bool interpolated);
     void Report(const Touch& touch);
 
+    /// Leaves in `_castHits` the nearest hit of each collider that the cast meets, in no order.
+    void CastHits(const Ray& ray, float radius, float maxDistance, int layerMask);
+
     std::unique_ptr<State> _state;
+    std::vector<std::pair<ObjectId, RaycastHit>>
+        _castHits; ///< Kept from cast to cast, so that a cast allocates nothing.
 };
 
 } // namespace Engine

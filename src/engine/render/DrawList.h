@@ -82,15 +82,32 @@ struct DrawQuad {
 struct DrawList {
     static DrawList& Current();
 
-    /// Empties the lists and keeps their memory.
+    /// Empties the lists and keeps their memory, that of each view's meshes too.
     void Clear() {
+        for (DrawView& view : views) {
+            view.meshes.clear();
+            _spareMeshes.push_back(std::move(view.meshes));
+        }
         views.clear();
         quads.clear();
+    }
+
+    /// Adds a view, with the memory of the meshes of a view of an earlier frame.
+    DrawView& AddView(DrawView view) {
+        if (!_spareMeshes.empty()) {
+            view.meshes = std::move(_spareMeshes.back());
+            view.meshes.clear();
+            _spareMeshes.pop_back();
+        }
+        return views.emplace_back(std::move(view));
     }
 
     Color background{0, 0, 0, 1};
     std::vector<DrawView> views;
     std::vector<DrawQuad> quads;
+
+private:
+    std::vector<std::vector<DrawMesh>> _spareMeshes;
 };
 
 } // namespace Engine

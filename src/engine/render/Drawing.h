@@ -44,6 +44,7 @@ private:
 
     // Members leave these lists in OnDisable, which also runs before they are destroyed.
     std::vector<Camera*> _cameras;
+    std::vector<Camera*> _sorted; ///< The cameras in their order for this frame, kept to spare an allocation.
     std::vector<Light*> _lights;
     std::vector<MeshRenderer*> _renderers;
 };

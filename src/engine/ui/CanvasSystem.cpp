@@ -46,7 +46,8 @@ void CanvasSystem::Present() {
 
 void CanvasSystem::Layout(std::vector<DrawQuad>* quads) {
     _targets.clear();
-    std::vector<Canvas*> roots;
+    std::vector<Canvas*>& roots = _roots;
+    roots.clear();
     for (const Handle<Canvas>& handle : _canvases) {
         Canvas* canvas = handle.Get();
         if (canvas && canvas->IsActiveAndEnabled() &&
@@ -54,7 +55,12 @@ void CanvasSystem::Layout(std::vector<DrawQuad>* quads) {
             roots.push_back(canvas);
         }
     }
-    std::ranges::stable_sort(roots, {}, &Canvas::SortingOrder);
+    // Stable, without the buffer that a library's stable sort takes: there are only a few canvases.
+    for (std::size_t index = 1; index < roots.size(); ++index) {
+        for (std::size_t at = index; at > 0 && roots[at]->SortingOrder() < roots[at - 1]->SortingOrder(); --at) {
+            std::swap(roots[at], roots[at - 1]);
+        }
+    }
     for (Canvas* canvas : roots) {
         QuadBuilder base;
         base.quads = quads;
@@ -122,12 +128,16 @@ void CanvasSystem::Visit(SceneObject& object, const Rect& parentRect, const Affi
     if (transform) {
         ArrangeChildren(object, *transform);
     }
-    const std::vector<SceneObject*> children = object.Children();
-    for (SceneObject* child : children) {
-        if (child->ActiveSelf()) {
+    // The children as they are now, in case drawing changes the hierarchy, kept on one stack for the whole walk.
+    const std::size_t first = _visiting.size();
+    _visiting.insert(_visiting.end(), object.Children().begin(), object.Children().end());
+    const std::size_t last = _visiting.size();
+    for (std::size_t index = first; index < last; ++index) {
+        if (SceneObject* child = _visiting[index]; child->ActiveSelf()) {
             Visit(*child, rect, toScreen, context, base);
         }
     }
+    _visiting.resize(first);
 }
 
 std::vector<const Graphic*> CanvasSystem::RaycastAll(Vec2 screenPoint) const {

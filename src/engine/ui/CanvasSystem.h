@@ -41,6 +41,9 @@ private:
 
     std::vector<Handle<Canvas>> _canvases;
     std::vector<RaycastTarget> _targets;
+    // Reused from frame to frame, so that a layout allocates nothing once the screens have been seen.
+    std::vector<Canvas*> _roots;
+    std::vector<SceneObject*> _visiting;
 };
 
 } // namespace Engine

@@ -265,15 +265,19 @@ const TextLayout& Text::Layout() const {
     const RectTransform* transform = GetRectTransform();
     const Vec2 room = (transform ? transform->LocalRect().size : Vec2(0)) * scale;
     const bool wrap = _horizontalOverflow == HorizontalWrapMode::Wrap;
-    std::string key = fmt::format("{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}|{}", _text, _fontSize, scale, room.x, room.y,
-                                  wrap, _bestFit, _minSize, _maxSize, static_cast<int>(_alignment), _lineSpacing,
-                                  _richText, static_cast<int>(_fontStyle));
-    if (_font) {
-        key += "|" + _font->RegularFile() + "|" + _font->BoldFile();
-    }
-    if (key == _cache.key) {
+    static const std::string none;
+    const std::string& regularFile = _font ? _font->RegularFile() : none;
+    const std::string& boldFile = _font ? _font->BoldFile() : none;
+    const LayoutKey& known = _cache.key;
+    if (_cache.valid && known.text == _text && known.fontSize == _fontSize && known.scale == scale &&
+        known.room == room && known.wrap == wrap && known.bestFit == _bestFit && known.minSize == _minSize &&
+        known.maxSize == _maxSize && known.alignment == _alignment && known.lineSpacing == _lineSpacing &&
+        known.richText == _richText && known.fontStyle == _fontStyle && known.regularFile == regularFile &&
+        known.boldFile == boldFile) {
         return _cache.layout;
     }
+    LayoutKey key{_text,    _fontSize,  scale,        room,      wrap,       _bestFit,    _minSize,
+                  _maxSize, _alignment, _lineSpacing, _richText, _fontStyle, regularFile, boldFile};
     TextLayout layout = LayOut(_bestFit ? _maxSize : _fontSize, scale, room.x, wrap);
     if (_bestFit && !Fits(layout, room)) {
         int low = _minSize;
@@ -290,7 +294,7 @@ const TextLayout& Text::Layout() const {
             }
         }
     }
-    _cache = {std::move(key), std::move(layout)};
+    _cache = {true, std::move(key), std::move(layout)};
     return _cache.layout;
 }
 

@@ -106,8 +106,26 @@ private:
     int _minSize = 10;
     int _maxSize = 40;
 
+    /// What the layout depends on, compared in place so that an unchanged text costs no allocation.
+    struct LayoutKey {
+        std::string text;
+        int fontSize = 0;
+        float scale = 0;
+        Vec2 room{0};
+        bool wrap = false;
+        bool bestFit = false;
+        int minSize = 0;
+        int maxSize = 0;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        float lineSpacing = 0;
+        bool richText = false;
+        FontStyle fontStyle = FontStyle::Normal;
+        std::string regularFile;
+        std::string boldFile;
+    };
     struct Cache {
-        std::string key;
+        bool valid = false;
+        LayoutKey key;
         TextLayout layout;
     };
     mutable Cache _cache;
