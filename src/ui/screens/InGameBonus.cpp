@@ -102,7 +102,9 @@ void InGameBonusController::SetModelData(int bonusType) {
 }
 
 void InGameBonusController::OnOpenEnd() {
-    StartRoutine(CloseAfterDelay());
+    if (Owner().ActiveInHierarchy()) { // hidden before its opening ended, no banner is up to time out
+        StartRoutine(CloseAfterDelay());
+    }
 }
 
 Engine::Routine InGameBonusController::CloseAfterDelay() {

@@ -189,6 +189,20 @@ TEST_F(Screens, TheHudShowsBulletsAndHealthAndFollowsThem) {
     Shoot("hud");
 }
 
+TEST_F(Screens, ABonusBannerHiddenBeforeItsOpeningEndsStartsNoTimer) {
+    Launch();
+    auto* banner = hub->InGameBonusController();
+    int closed = 0;
+    Game::UI::Controllers::InGameBonusController::BonusUIClosed().Subscribe([&](auto) { ++closed; });
+    banner->Open();
+    banner->SetModelData(1);
+    Frames(2);
+    banner->Owner().SetActive(false); // as when the level's screens go away under it
+    Run(3);
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(log->Count("A routine cannot start"), 0);
+}
+
 TEST_F(Screens, TheLoadingScreenStaysUpForASecond) {
     Launch();
     int started = 0;
