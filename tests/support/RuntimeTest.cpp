@@ -42,6 +42,9 @@ void RecordingLog::Clear() {
 }
 
 std::optional<std::string> TestFileSystem::Read(const std::string& path) {
+    if (unreadable.contains(path)) {
+        throw std::system_error(EACCES, std::generic_category(), "cannot open " + path);
+    }
     const auto standIn = standIns.find(path);
     return standIn == standIns.end() ? FileSystem::Read(path) : standIn->second;
 }

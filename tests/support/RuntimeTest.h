@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace Tests {
 
 using namespace Engine;
@@ -57,6 +59,8 @@ public:
     void Rename(const std::string& from, const std::string& to) override;
 
     std::map<std::string, std::optional<std::string>> standIns;
+    /// Files whose reading fails as if another user owned them.
+    std::set<std::string> unreadable;
     Step failing = Step::None;
     /// What the failing step reports.
     std::errc failure = std::errc::no_space_on_device;

@@ -123,6 +123,20 @@ std::string DefaultLocalizeService::HashKey(std::string_view code) {
     return fmt::format("{}{}", Lindqvar::HashKeyPrefix, code);
 }
 
+namespace {
+
+/// The copied language file, or none when it is missing or cannot be read (which is logged).
+std::optional<std::string> ReadCopy(const std::string& path) {
+    try {
+        return Engine::FileSystem::Current().Read(path);
+    } catch (const std::system_error& error) {
+        Lindqvar::Logger().Error(error.what());
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 void DefaultLocalizeService::LoadData(const std::string& targetLanguageCode) {
     const auto config = Lindqvar::Config();
     std::optional<std::string> expectedHash;
@@ -133,12 +147,12 @@ void DefaultLocalizeService::LoadData(const std::string& targetLanguageCode) {
     }
     const std::string copyPath = fmt::format("{}/{}.txt", CopyFolder(), targetLanguageCode);
     const std::string hashKey = HashKey(targetLanguageCode);
-    std::optional<std::string> copy = Engine::FileSystem::Current().Read(copyPath);
+    std::optional<std::string> copy = ReadCopy(copyPath);
     // Without a configured hash there is no telling whether the copy is current, so it is made again.
     if (!expectedHash || !Engine::Preferences::HasKey(hashKey) ||
         Engine::Preferences::GetString(hashKey) != *expectedHash || !copy) {
         Import(targetLanguageCode, expectedHash);
-        copy = Engine::FileSystem::Current().Read(copyPath);
+        copy = ReadCopy(copyPath);
     }
     std::error_code error;
     std::filesystem::create_directories(CopyFolder(), error);

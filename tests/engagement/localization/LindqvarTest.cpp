@@ -97,6 +97,14 @@ TEST_F(LocalizationTest, AFailedCopyKeepsTheOldHashSoTheNextLoadTriesAgain) {
               "fedcba9876543210fedcba9876543210");
 }
 
+TEST_F(LocalizationTest, ACopyThatCannotBeReadIsLoggedAndTheModuleStillStarts) {
+    files->unreadable.insert(CopyPath("en"));
+    StartModule();
+    EXPECT_EQ(Module().State().Value(), InitializationResult::Initialized);
+    EXPECT_EQ(log->Count("cannot open " + CopyPath("en")), 2) << "read before and after the fresh copy";
+    EXPECT_EQ(Translation("ConfirmAndPlay"), "(none)");
+}
+
 TEST_F(LocalizationTest, ALanguageWithoutAShippedFileOrHashStillStarts) {
     StartModule([] {
         Lindqvar::Config()->locales.push_back({"fi", "Finnish", "suomi"});
