@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <map>
 
 namespace StandIns {
@@ -42,6 +43,20 @@ T* StandIn() {
     } else {
         return dynamic_cast<T*>(Runtime::Current().Find<Sdk::IInAppReview>());
     }
+}
+
+/// A button's answer: calls `answer` with the stand-in, if it is still there when the button is pressed.
+template <class T, class Answer>
+Action<> Answering(Component* screens, Answer answer) {
+    return {screens, [answer] {
+                if (T* standIn = StandIn<T>()) {
+                    std::invoke(answer, *standIn);
+                }
+            }};
+}
+
+std::string SwitchCaption(const std::string& name, bool on) {
+    return fmt::format("{}: {}", name, on ? "on" : "off");
 }
 
 /// Lays out a card from the top down: each element takes the full width between the margins.
@@ -133,8 +148,10 @@ std::string StandInScreens::Wanted() const {
             break;
         }
     }
-    if (const auto* store = StandIn<StorePurchasingStandIn>(); store && store->Sheet()) {
-        return "purchase";
+    if (const auto* store = StandIn<StorePurchasingStandIn>()) {
+        if (const auto sheet = store->Sheet()) {
+            return "purchase:" + sheet->productId; // a new sheet may follow the last one within a frame
+        }
     }
     if (const auto* review = StandIn<InAppReviewStandIn>(); review && review->DialogShown()) {
         return "review";
@@ -144,10 +161,6 @@ std::string StandInScreens::Wanted() const {
 
 void StandInScreens::Update() {
     std::string wanted = Wanted();
-    if (wanted == "purchase") {
-        // A new sheet may follow the last one within a frame.
-        wanted += ":" + StandIn<StorePurchasingStandIn>()->Sheet()->productId;
-    }
     if (wanted == _showing) {
         return;
     }
@@ -195,24 +208,10 @@ void StandInScreens::BuildConsent(bool second) {
     card.Label(second ? "Your choices" : "We value your privacy", 64, Ink, 90, FontStyle::Bold);
     card.Label("A local stand-in: nothing you choose here leaves this computer.", 36, Muted, 110);
     if (!second) {
-        card.Action("Accept all", Accept).OnClick().Subscribe({this, [] {
-                                                                   if (auto* consent =
-                                                                           StandIn<ConsentPlatformStandIn>()) {
-                                                                       consent->AcceptAll();
-                                                                   }
-                                                               }});
-        card.Action("Deny all", Refuse).OnClick().Subscribe({this, [] {
-                                                                 if (auto* consent =
-                                                                         StandIn<ConsentPlatformStandIn>()) {
-                                                                     consent->DenyAll();
-                                                                 }
-                                                             }});
-        card.Action("Settings", Neutral).OnClick().Subscribe({this, [] {
-                                                                  if (auto* consent =
-                                                                          StandIn<ConsentPlatformStandIn>()) {
-                                                                      consent->OpenSettings();
-                                                                  }
-                                                              }});
+        using Consent = ConsentPlatformStandIn;
+        card.Action("Accept all", Accept).OnClick().Subscribe(Answering<Consent>(this, &Consent::AcceptAll));
+        card.Action("Deny all", Refuse).OnClick().Subscribe(Answering<Consent>(this, &Consent::DenyAll));
+        card.Action("Settings", Neutral).OnClick().Subscribe(Answering<Consent>(this, &Consent::OpenSettings));
         card.Finish();
         return;
     }
@@ -225,7 +224,7 @@ void StandInScreens::BuildConsent(bool second) {
         const std::string name = service.name.empty() ? id : service.name;
         const bool on = choices->contains(id) && choices->at(id);
         (*choices)[id] = on;
-        Button& toggle = card.Action(fmt::format("{}: {}", name, on ? "on" : "off"), on ? Accept : Refuse);
+        Button& toggle = card.Action(SwitchCaption(name, on), on ? Accept : Refuse);
         Handle<Button> handle = &toggle;
         toggle.OnClick().Subscribe({this, [choices, id, name, handle] {
                                         const bool now = !(*choices)[id];
@@ -235,18 +234,16 @@ void StandInScreens::BuildConsent(bool second) {
                                                 face->SetColor(now ? Accept : Refuse);
                                             }
                                             if (auto* caption = button->Owner().FindChild("Caption")) {
-                                                caption->GetComponent<Text>()->SetText(
-                                                    fmt::format("{}: {}", name, now ? "on" : "off"));
+                                                caption->GetComponent<Text>()->SetText(SwitchCaption(name, now));
                                             }
                                         }
                                     }});
     }
     card.Space(Gap);
-    card.Action("Save", Neutral).OnClick().Subscribe({this, [choices] {
-                                                          if (auto* platform = StandIn<ConsentPlatformStandIn>()) {
-                                                              platform->Save(*choices);
-                                                          }
-                                                      }});
+    card.Action("Save", Neutral)
+        .OnClick()
+        .Subscribe(Answering<ConsentPlatformStandIn>(
+            this, [choices](ConsentPlatformStandIn& platform) { platform.Save(*choices); }));
     card.Finish();
 }
 
@@ -257,20 +254,13 @@ void StandInScreens::BuildPurchase() {
     card.Label(sheet->title, 60, Ink, 90, FontStyle::Bold);
     card.Label(sheet->price, 72, Ink, 100, FontStyle::Bold);
     card.Label("Nothing is charged: this store is a local stand-in.", 36, Muted, 60);
+    using Store = StorePurchasingStandIn;
     card.Action(std::string(PurchaseSheet::ConfirmLabel), Accept)
         .OnClick()
-        .Subscribe({this, [] {
-                        if (auto* store = StandIn<StorePurchasingStandIn>()) {
-                            store->Confirm();
-                        }
-                    }});
+        .Subscribe(Answering<Store>(this, &Store::Confirm));
     card.Action(std::string(PurchaseSheet::CancelLabel), Refuse)
         .OnClick()
-        .Subscribe({this, [] {
-                        if (auto* store = StandIn<StorePurchasingStandIn>()) {
-                            store->Cancel();
-                        }
-                    }});
+        .Subscribe(Answering<Store>(this, &Store::Cancel));
     card.Finish();
 }
 
@@ -282,17 +272,12 @@ void StandInScreens::BuildReview() {
     for (int stars = 5; stars >= 1; --stars) {
         card.Action(fmt::format("{} star{}", stars, stars == 1 ? "" : "s"), Stamp)
             .OnClick()
-            .Subscribe({this, [stars] {
-                            if (auto* review = StandIn<InAppReviewStandIn>()) {
-                                review->CloseDialog(stars);
-                            }
-                        }});
+            .Subscribe(Answering<InAppReviewStandIn>(
+                this, [stars](InAppReviewStandIn& review) { review.CloseDialog(stars); }));
     }
-    card.Action("Not now", Refuse).OnClick().Subscribe({this, [] {
-                                                            if (auto* review = StandIn<InAppReviewStandIn>()) {
-                                                                review->CloseDialog();
-                                                            }
-                                                        }});
+    card.Action("Not now", Refuse)
+        .OnClick()
+        .Subscribe(Answering<InAppReviewStandIn>(this, [](InAppReviewStandIn& review) { review.CloseDialog(); }));
     card.Finish();
 }
 

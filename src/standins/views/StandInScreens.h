@@ -15,7 +15,8 @@ public:
     /// The canvas's sorting order: above every screen of the game.
     static constexpr int SortingOrder = 1000;
 
-    /// Which screen is up, as "consent-first", "consent-second", "purchase" or "review"; empty for none.
+    /// Which screen is up, as "consent-first", "consent-second", "purchase:" and the product id, or "review"; empty
+    /// for none.
     const std::string& Showing() const { return _showing; }
 
 protected:
@@ -29,7 +30,6 @@ private:
     void BuildReview();
 
     std::string _showing;
-    std::string _sheetProduct;
     Engine::Handle<Engine::SceneObject> _panel;
 };
 
