@@ -3,6 +3,7 @@
 #include "ads/core/AdInterfaces.h"
 #include "ads/mediation/ApplovinMediationServiceConfig.h"
 #include "core/logging/Logger.h"
+#include "core/managers/DateTimeUtility.h"
 #include "engine/runtime/MainThreadQueue.h"
 
 #include <map>
@@ -34,7 +35,8 @@ public:
     void UnblockLoad() override { static_cast<Self*>(this)->ReleaseLoads(); }
 };
 
-/// The events of every ad object, with the getters of the contract.
+/// The events of every ad object, with the getters of the contract, and the handlers by which an object that wraps
+/// others re-raises their events as its own (see `Relay`). A wrapper hides a handler to do more than re-raise.
 template <class Interface>
 class AdEvents : public Interface, public Engine::Receiver {
 public:
@@ -46,6 +48,19 @@ public:
     Engine::Event<AdRecord>& AdDataObtained() override { return _adDataObtained; }
     Engine::Event<AdRecord, AdRevenueRecord>& RevenueDataObtained() override { return _revenueDataObtained; }
     Engine::Event<AdRecord, AdErrorRecord>& ErrorDataObtained() override { return _errorDataObtained; }
+
+    void OnFailedToLoad() { _failedToLoad.Raise(); }
+    void OnLoaded() { _loaded.Raise(); }
+    void OnLoadedStatusChanged() { _loadedStatusChanged.Raise(); }
+    void OnShown(AdRecord record) { _shown.Raise(std::move(record)); }
+    void OnClicked() { _clicked.Raise(); }
+    void OnAdDataObtained(AdRecord record) { _adDataObtained.Raise(std::move(record)); }
+    void OnRevenueDataObtained(AdRecord record, AdRevenueRecord revenue) {
+        _revenueDataObtained.Raise(std::move(record), std::move(revenue));
+    }
+    void OnErrorDataObtained(AdRecord record, AdErrorRecord error) {
+        _errorDataObtained.Raise(std::move(record), std::move(error));
+    }
 
 protected:
     Engine::Event<> _failedToLoad;
@@ -63,6 +78,9 @@ public:
     Engine::Event<>& FailedToShow() override { return _failedToShow; }
     Engine::Event<bool>& Closed() override { return _closed; }
 
+    void OnFailedToShow() { _failedToShow.Raise(); }
+    void OnClosed(bool completed) { _closed.Raise(completed); }
+
 protected:
     Engine::Event<> _failedToShow;
     Engine::Event<bool> _closed;
@@ -73,10 +91,42 @@ public:
     Engine::Event<>& Hidden() override { return _hidden; }
     Engine::Event<>& Destroyed() override { return _destroyed; }
 
+    void OnHidden() { _hidden.Raise(); }
+    void OnDestroyed() { _destroyed.Raise(); }
+
 protected:
     Engine::Event<> _hidden;
     Engine::Event<> _destroyed;
 };
+
+/// Subscribes the owner's handlers to every event of an inner object when `on`, else unsubscribes them. A handler
+/// has the event's name after "On".
+template <class Owner, class Inner>
+void Relay(bool on, Owner* owner, Inner& inner) {
+    const auto connect = [on, owner]<class... Args, class Handler>(Engine::Event<Args...>& event, Handler handler) {
+        const typename Engine::Event<Args...>::Callback callback{owner, handler};
+        if (on) {
+            event.Subscribe(callback);
+        } else {
+            event.Unsubscribe(callback);
+        }
+    };
+    connect(inner.FailedToLoad(), &Owner::OnFailedToLoad);
+    connect(inner.Loaded(), &Owner::OnLoaded);
+    connect(inner.LoadedStatusChanged(), &Owner::OnLoadedStatusChanged);
+    connect(inner.Shown(), &Owner::OnShown);
+    connect(inner.Clicked(), &Owner::OnClicked);
+    connect(inner.AdDataObtained(), &Owner::OnAdDataObtained);
+    connect(inner.RevenueDataObtained(), &Owner::OnRevenueDataObtained);
+    connect(inner.ErrorDataObtained(), &Owner::OnErrorDataObtained);
+    if constexpr (std::derived_from<Inner, IAdPartialScreen>) {
+        connect(inner.Hidden(), &Owner::OnHidden);
+        connect(inner.Destroyed(), &Owner::OnDestroyed);
+    } else {
+        connect(inner.FailedToShow(), &Owner::OnFailedToShow);
+        connect(inner.Closed(), &Owner::OnClosed);
+    }
+}
 
 /// What the adapter's objects share: the service's configuration, logger and SDKs, read afresh each time.
 namespace Support {
@@ -103,4 +153,102 @@ void OnMainThread(const std::shared_ptr<Engine::MainThreadQueue>& queue, const E
                   std::function<void()> work);
 
 } // namespace Support
+
+/// The flags and records of an object over one SDK unit, and the steps that all such objects take alike on the
+/// SDK's answers, after their own log lines. `Self` names the unit through `UnitId()`.
+template <class Self, class Events>
+class UnitAdState : public Events {
+public:
+    bool IsLoading() const override { return _isLoading; }
+    bool IsShowing() const override { return _isShowing; }
+    AdRecord Data() const override { return _data; }
+    AdRevenueRecord RevenueData() const override { return _revenueData; }
+    AdErrorRecord ErrorData() const override { return _errorData; }
+
+protected:
+    /// `format` is the records' format. With `revenuePerPayment`, every payment gets a revenue record of its own,
+    /// and a record made up for an early callback has none.
+    explicit UnitAdState(std::string_view format, bool revenuePerPayment = false)
+        : _extraParameters(Support::ToJson(Support::ExtraParameters())),
+          _format(format),
+          _revenuePerPayment(revenuePerPayment) {}
+
+    /// Fresh records of a load that starts now.
+    void StartRecords(const std::string& unitId) {
+        _data = Support::StartRecord(unitId, _format);
+        _errorData = std::make_shared<AdErrorDTO>();
+        _revenueData = std::make_shared<AdRevenueDTO>();
+    }
+
+    /// A callback can come before any load of this object, when a show was asked first: it gets fresh records.
+    void EnsureRecords() {
+        if (!_data) {
+            _data = Support::StartRecord(static_cast<const Self*>(this)->UnitId(), _format);
+        }
+        if (!_revenueData && !_revenuePerPayment) {
+            _revenueData = std::make_shared<AdRevenueDTO>();
+        }
+    }
+
+    /// The loaded events, then the record filled from the SDK's information. The object's other flags are its own.
+    void RecordLoaded(const Sdk::AdInfo& info, bool withNetworkPlacement = true) {
+        _isLoading = false;
+        this->_loaded.Raise();
+        this->_loadedStatusChanged.Raise();
+        EnsureRecords();
+        Support::FillRecord(*_data, info, withNetworkPlacement);
+        this->_adDataObtained.Raise(_data);
+    }
+
+    /// The error record, with the time it ended the load or show, after the caller's failure event.
+    void RecordError(AdOpError kind, const Sdk::ErrorInfo& error) {
+        _errorData = Support::ErrorRecord(kind, error);
+        EnsureRecords();
+        _data->EndLoadingTime = Orrin::DateTimeUtility::UtcNow();
+        this->_errorDataObtained.Raise(_data, _errorData);
+    }
+
+    void RecordLoadFailed(const Sdk::ErrorInfo& error) {
+        _isLoading = false;
+        this->_failedToLoad.Raise();
+        RecordError(AdOpError::Load, error);
+    }
+
+    void RecordRevenue(const Sdk::AdInfo& info) {
+        EnsureRecords();
+        if (_revenuePerPayment) {
+            _revenueData = std::make_shared<AdRevenueDTO>();
+        }
+        _revenueData->SetRevenue(info.revenue);
+        this->_revenueDataObtained.Raise(_data, _revenueData);
+    }
+
+    bool _isLoading = false;
+    bool _isShowing = false;
+    AdRecord _data;
+    AdRevenueRecord _revenueData;
+    AdErrorRecord _errorData;
+    /// The custom data the SDK passes on with each ad.
+    const std::string _extraParameters;
+    std::shared_ptr<Engine::MainThreadQueue> _queue;
+
+private:
+    const std::string_view _format;
+    const bool _revenuePerPayment;
+};
+
+/// What a banner or MREC over one unit adds: it knows itself loaded and destroyed.
+template <class Self>
+class PartialScreenUnitState : public UnitAdState<Self, PartialScreenAdEvents> {
+public:
+    using UnitAdState<Self, PartialScreenAdEvents>::UnitAdState;
+
+    bool IsLoaded() const override { return _isLoaded; }
+    bool IsDestroyed() const override { return _isDestroyed; }
+
+protected:
+    bool _isLoaded = false;
+    bool _isDestroyed = true;
+};
+
 } // namespace TarnwickGames::MarloModule::Services::Applovin

@@ -42,34 +42,6 @@ Orrin::Managers::TimeoutManager* Timeouts() {
     return Orrin::Managers::TimeoutManager::Instance();
 }
 
-template <class Owner>
-void SubscribeForwarders(Owner* owner, IAdPartialScreen& banner) {
-    banner.FailedToLoad().Subscribe({owner, &Owner::OnFailedToLoad});
-    banner.Loaded().Subscribe({owner, &Owner::OnLoaded});
-    banner.LoadedStatusChanged().Subscribe({owner, &Owner::OnLoadedStatusChanged});
-    banner.Shown().Subscribe({owner, &Owner::OnShown});
-    banner.Hidden().Subscribe({owner, &Owner::OnHidden});
-    banner.Destroyed().Subscribe({owner, &Owner::OnDestroyed});
-    banner.Clicked().Subscribe({owner, &Owner::OnClicked});
-    banner.AdDataObtained().Subscribe({owner, &Owner::OnAdDataObtained});
-    banner.RevenueDataObtained().Subscribe({owner, &Owner::OnRevenueDataObtained});
-    banner.ErrorDataObtained().Subscribe({owner, &Owner::OnErrorDataObtained});
-}
-
-template <class Owner>
-void UnsubscribeForwarders(Owner* owner, IAdPartialScreen& banner) {
-    banner.FailedToLoad().Unsubscribe({owner, &Owner::OnFailedToLoad});
-    banner.Loaded().Unsubscribe({owner, &Owner::OnLoaded});
-    banner.LoadedStatusChanged().Unsubscribe({owner, &Owner::OnLoadedStatusChanged});
-    banner.Shown().Unsubscribe({owner, &Owner::OnShown});
-    banner.Hidden().Unsubscribe({owner, &Owner::OnHidden});
-    banner.Destroyed().Unsubscribe({owner, &Owner::OnDestroyed});
-    banner.Clicked().Unsubscribe({owner, &Owner::OnClicked});
-    banner.AdDataObtained().Unsubscribe({owner, &Owner::OnAdDataObtained});
-    banner.RevenueDataObtained().Unsubscribe({owner, &Owner::OnRevenueDataObtained});
-    banner.ErrorDataObtained().Unsubscribe({owner, &Owner::OnErrorDataObtained});
-}
-
 } // namespace
 
 // One unit.
@@ -92,8 +64,8 @@ BannerUnit<Traits>& BannerUnit<Traits>::New(std::string_view id)
 
 template <class Traits>
 BannerUnit<Traits>::BannerUnit(std::string id)
-    : _bannerUnitId(Traits::Registered ? std::move(id) : std::string()),
-      _extraParameters(Support::ToJson(Support::ExtraParameters())) {}
+    : PartialScreenUnitState<BannerUnit>("BANNER", true),
+      _bannerUnitId(Traits::Registered ? std::move(id) : std::string()) {}
 
 template <class Traits>
 std::string BannerUnit<Traits>::UnitId() const {
@@ -210,9 +182,7 @@ void BannerUnit<Traits>::Load() {
         Support::Logger().Log(Traits::InvalidIdLevel, Traits::InvalidIdLine(unitId));
         return;
     }
-    _data = Support::StartRecord(unitId, "BANNER");
-    _errorData = std::make_shared<AdErrorDTO>();
-    _revenueData = std::make_shared<AdRevenueDTO>();
+    this->StartRecords(unitId);
     if constexpr (!Traits::Registered) {
         const std::scoped_lock lock(_heardMutex);
         _heardId = unitId;
@@ -401,13 +371,6 @@ void BannerUnit<Traits>::ReleaseLoads() {
 }
 
 template <class Traits>
-void BannerUnit<Traits>::EnsureRecords() {
-    if (!_data) {
-        _data = Support::StartRecord(UnitId(), "BANNER");
-    }
-}
-
-template <class Traits>
 void BannerUnit<Traits>::OnLoaded(const std::string& adUnitId, const Sdk::AdInfo& info) {
     _networkName = info.networkName;
     if (_isShowing) {
@@ -416,13 +379,8 @@ void BannerUnit<Traits>::OnLoaded(const std::string& adUnitId, const Sdk::AdInfo
     Support::Logger().Log(Traits::CallbackLevel,
                           std::string(Traits::Tag) + "OnBannerAdLoaded: " + adUnitId + " " + info.ToString());
     _isLoaded = true;
-    _isLoading = false;
     _revenue = info.revenue;
-    _loaded.Raise();
-    _loadedStatusChanged.Raise();
-    EnsureRecords();
-    Support::FillRecord(*_data, info);
-    _adDataObtained.Raise(_data);
+    this->RecordLoaded(info);
     _data->StartLoadingTime = UtcNow();
 }
 
@@ -431,12 +389,7 @@ void BannerUnit<Traits>::OnLoadFailed(const std::string& adUnitId, const Sdk::Er
     Support::Logger().Log(Traits::FailureLevel,
                           std::string(Traits::Tag) + "OnBannerAdLoadFailed: " + adUnitId + " " + error.ToString());
     _isLoaded = false;
-    _isLoading = false;
-    _failedToLoad.Raise();
-    _errorData = Support::ErrorRecord(AdOpError::Load, error);
-    EnsureRecords();
-    _data->EndLoadingTime = UtcNow();
-    _errorDataObtained.Raise(_data, _errorData);
+    this->RecordLoadFailed(error);
 }
 
 template <class Traits>
@@ -448,10 +401,7 @@ void BannerUnit<Traits>::OnClicked(const std::string& adUnitId) {
 template <class Traits>
 void BannerUnit<Traits>::OnRevenuePaid(const std::string& adUnitId, const Sdk::AdInfo& info) {
     Support::Logger().Log(Traits::CallbackLevel, std::string(Traits::Tag) + "OnBannerAdRevenuePaid: " + adUnitId);
-    EnsureRecords();
-    _revenueData = std::make_shared<AdRevenueDTO>();
-    _revenueData->SetRevenue(info.revenue);
-    _revenueDataObtained.Raise(_data, _revenueData);
+    this->RecordRevenue(info);
 }
 
 template class BannerUnit<UnitBannerTraits>;
@@ -478,7 +428,7 @@ void MultipleBannerAd::Initialize() {
     for (UnitBannerAd* unit : _bannerList) {
         unit->Initialize();
         _lastShownDate[unit->BannerUnitId()] = now;
-        SubscribeForwarders(this, *unit);
+        Relay(true, this, *unit);
     }
     Orrin::Routines::Extensions::Start(SelectRoutine());
 }
@@ -643,13 +593,13 @@ std::string BusinessBannerAd::Which(IAdPartialScreen* banner) const {
 
 void BusinessBannerAd::Register(IAdPartialScreen* banner) {
     if (banner) {
-        SubscribeForwarders(this, *banner);
+        Relay(true, this, *banner);
     }
 }
 
 void BusinessBannerAd::Unregister(IAdPartialScreen* banner) {
     if (banner) {
-        UnsubscribeForwarders(this, *banner);
+        Relay(false, this, *banner);
     }
 }
 

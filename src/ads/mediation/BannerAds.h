@@ -69,7 +69,7 @@ struct SingleBannerTraits {
 /// id it was made for, at most one object per unit id for the run (`New`); the single-unit object serves the
 /// configured default banner unit and hears its unit only once a load has started.
 template <class Traits>
-class BannerUnit final : public PartialScreenAdEvents, public LoadHold<BannerUnit<Traits>, true> {
+class BannerUnit final : public PartialScreenUnitState<BannerUnit<Traits>>, public LoadHold<BannerUnit<Traits>, true> {
 public:
     /// The object of the trimmed id, made on first use.
     static BannerUnit& New(std::string_view id)
@@ -83,15 +83,10 @@ public:
     /// US dollars of the last loaded ad, the ranking score of the multi-unit banner.
     double Revenue() const { return _revenue; }
     std::string ToString() const { return std::string(Traits::Name); }
+    /// Its own id, or the configured one read afresh.
+    std::string UnitId() const;
 
     bool Enabled() const override { return !UnitId().empty(); }
-    bool IsLoaded() const override { return _isLoaded; }
-    bool IsLoading() const override { return _isLoading; }
-    bool IsShowing() const override { return _isShowing; }
-    bool IsDestroyed() const override { return _isDestroyed; }
-    AdRecord Data() const override { return _data; }
-    AdRevenueRecord RevenueData() const override { return _revenueData; }
-    AdErrorRecord ErrorData() const override { return _errorData; }
 
     void Initialize() override;
     void Load() override;
@@ -104,17 +99,19 @@ public:
 
 private:
     friend LoadHold<BannerUnit, true>;
+    using State = PartialScreenUnitState<BannerUnit>;
+    using State::_clicked;
+    using State::_data, State::_isDestroyed, State::_isLoaded, State::_isLoading, State::_isShowing, State::_queue;
+    using State::_destroyed, State::_extraParameters, State::_hidden, State::_loadedStatusChanged, State::_shown;
 
     void HoldLoads() { _blockLoad = true; }
     void ReleaseLoads();
-    std::string UnitId() const;
     /// Whether a callback of this unit id is this object's; on the SDK's thread.
     bool Hears(const std::string& adUnitId) const;
     void BidFirst(int generation);
     void CreateView(int generation);
     void AdjustBannerSizeForNetwork();
     void PrintBannerLayout();
-    void EnsureRecords();
     void Queue(std::function<void()> work);
     void Talk(const std::string& line) const;
 
@@ -130,21 +127,12 @@ private:
     std::shared_ptr<Sdk::IBidRequest> _amazonRequest;
     const std::string _bannerUnitId;
     bool _initialized = false;
-    bool _isLoaded = false;
-    bool _isLoading = false;
-    bool _isShowing = false;
     double _revenue = 0;
-    AdRecord _data;
-    AdRevenueRecord _revenueData;
-    AdErrorRecord _errorData;
-    bool _isDestroyed = true;
-    const std::string _extraParameters;
     /// The unit id of the current record, for the single-unit object's filter on the SDK's thread.
     mutable std::mutex _heardMutex;
     std::string _heardId;
     /// Moves on with every load and destruction; work queued for an earlier one is dropped. Read on any thread.
     std::atomic<int> _generation = 0;
-    std::shared_ptr<Engine::MainThreadQueue> _queue;
     Engine::Action<std::string, Sdk::AdInfo> _onLoaded;
     Engine::Action<std::string, Sdk::ErrorInfo> _onLoadFailed;
     Engine::Action<std::string, Sdk::AdInfo> _onClicked;
@@ -195,24 +183,6 @@ private:
     double SecondsSinceShown(const UnitBannerAd& unit) const;
     void SwitchTo(UnitBannerAd& choice);
 
-public:
-    /// Re-raise an inner banner's events as this object's.
-    void OnFailedToLoad() { _failedToLoad.Raise(); }
-    void OnLoaded() { _loaded.Raise(); }
-    void OnLoadedStatusChanged() { _loadedStatusChanged.Raise(); }
-    void OnShown(AdRecord record) { _shown.Raise(std::move(record)); }
-    void OnHidden() { _hidden.Raise(); }
-    void OnDestroyed() { _destroyed.Raise(); }
-    void OnClicked() { _clicked.Raise(); }
-    void OnAdDataObtained(AdRecord record) { _adDataObtained.Raise(std::move(record)); }
-    void OnRevenueDataObtained(AdRecord record, AdRevenueRecord revenue) {
-        _revenueDataObtained.Raise(std::move(record), std::move(revenue));
-    }
-    void OnErrorDataObtained(AdRecord record, AdErrorRecord error) {
-        _errorDataObtained.Raise(std::move(record), std::move(error));
-    }
-
-private:
     UnitBannerAd* _selectedBanner = nullptr;
     std::vector<UnitBannerAd*> _bannerList;
     bool _blockLoad = false;
@@ -268,24 +238,6 @@ private:
     void OnDefaultLoaded();
     std::string Which(IAdPartialScreen* banner) const;
 
-public:
-    /// Re-raise an inner banner's events as this object's.
-    void OnFailedToLoad() { _failedToLoad.Raise(); }
-    void OnLoaded() { _loaded.Raise(); }
-    void OnLoadedStatusChanged() { _loadedStatusChanged.Raise(); }
-    void OnShown(AdRecord record) { _shown.Raise(std::move(record)); }
-    void OnHidden() { _hidden.Raise(); }
-    void OnDestroyed() { _destroyed.Raise(); }
-    void OnClicked() { _clicked.Raise(); }
-    void OnAdDataObtained(AdRecord record) { _adDataObtained.Raise(std::move(record)); }
-    void OnRevenueDataObtained(AdRecord record, AdRevenueRecord revenue) {
-        _revenueDataObtained.Raise(std::move(record), std::move(revenue));
-    }
-    void OnErrorDataObtained(AdRecord record, AdErrorRecord error) {
-        _errorDataObtained.Raise(std::move(record), std::move(error));
-    }
-
-private:
     std::string _adTag;
     bool _blockLoad = false;
     bool _loadRequested = false;

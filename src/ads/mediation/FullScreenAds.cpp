@@ -10,7 +10,6 @@
 namespace TarnwickGames::MarloModule::Services::Applovin {
 namespace {
 
-using Orrin::DateTimeUtility::UtcNow;
 using Utilities::LogLevel;
 
 std::string Flag(bool value) {
@@ -37,7 +36,7 @@ bool MultiRewardedVideoTraits::AutoLoadAfterClose() {
 
 template <class Traits>
 FullScreenUnitAd<Traits>::FullScreenUnitAd(std::string_view adUnitId)
-    : _adUnitId(Engine::Trim(adUnitId)), _extraParameters(Support::ToJson(Support::ExtraParameters())) {}
+    : State(Traits::Label), _adUnitId(Engine::Trim(adUnitId)) {}
 
 template <class Traits>
 std::string FullScreenUnitAd<Traits>::UnitId() const {
@@ -122,10 +121,10 @@ void FullScreenUnitAd<Traits>::Load() {
         _loadRequested = true;
         return;
     }
-    if (IsLoaded() || IsLoading()) {
+    if (IsLoaded() || this->IsLoading()) {
         if (talks) {
-            logger.DebugFormat(fmt::format("{}IsLoading: {{0}}, IsLoaded: {{1}} {{2}}", Traits::Tag), Flag(IsLoading()),
-                               Flag(IsLoaded()), id);
+            logger.DebugFormat(fmt::format("{}IsLoading: {{0}}, IsLoaded: {{1}} {{2}}", Traits::Tag),
+                               Flag(this->IsLoading()), Flag(IsLoaded()), id);
         }
         return;
     }
@@ -136,9 +135,7 @@ void FullScreenUnitAd<Traits>::Load() {
     if (talks) {
         logger.Debug(fmt::format("{}Starting load for {}", Traits::Tag, id));
     }
-    _data = Support::StartRecord(id, Traits::Label);
-    _errorData = std::make_shared<AdErrorDTO>();
-    _revenueData = std::make_shared<AdRevenueDTO>();
+    this->StartRecords(id);
     if (Traits::PreBids(Support::Config(), id) && Support::HeaderBidding()) {
         PreBid();
     } else {
@@ -214,17 +211,6 @@ void FullScreenUnitAd<Traits>::ReleaseLoads() {
 }
 
 template <class Traits>
-void FullScreenUnitAd<Traits>::EnsureRecords() {
-    // A callback can come before any load of this object, when a show was asked first: it gets fresh records.
-    if (!_data) {
-        _data = Support::StartRecord(UnitId(), Traits::Label);
-    }
-    if (!_revenueData) {
-        _revenueData = std::make_shared<AdRevenueDTO>();
-    }
-}
-
-template <class Traits>
 void FullScreenUnitAd<Traits>::LogCallback(LogLevel level, std::string_view handler, const std::string& adUnitId,
                                            const std::string& text) {
     auto& logger = Support::Logger();
@@ -237,24 +223,14 @@ void FullScreenUnitAd<Traits>::LogCallback(LogLevel level, std::string_view hand
 template <class Traits>
 void FullScreenUnitAd<Traits>::OnLoaded(const std::string& adUnitId, const Sdk::AdInfo& info) {
     LogCallback(LogLevel::Debug, Traits::Handlers.loaded, adUnitId, info.ToString());
-    _isLoading = false;
     _revenue = info.revenue;
-    _loaded.Raise();
-    _loadedStatusChanged.Raise();
-    EnsureRecords();
-    Support::FillRecord(*_data, info, Traits::FillsNetworkPlacement);
-    _adDataObtained.Raise(_data);
+    this->RecordLoaded(info, Traits::FillsNetworkPlacement);
 }
 
 template <class Traits>
 void FullScreenUnitAd<Traits>::OnLoadFailed(const std::string& adUnitId, const Sdk::ErrorInfo& error) {
     LogCallback(LogLevel::Error, Traits::Handlers.loadFailed, adUnitId, error.ToString());
-    _isLoading = false;
-    _failedToLoad.Raise();
-    _errorData = Support::ErrorRecord(AdOpError::Load, error);
-    EnsureRecords();
-    _data->EndLoadingTime = UtcNow();
-    _errorDataObtained.Raise(_data, _errorData);
+    this->RecordLoadFailed(error);
 }
 
 template <class Traits>
@@ -269,10 +245,7 @@ void FullScreenUnitAd<Traits>::OnDisplayFailed(const std::string& adUnitId, cons
     LogCallback(LogLevel::Error, Traits::Handlers.displayFailed, adUnitId, error.ToString());
     _isShowing = false;
     _failedToShow.Raise();
-    _errorData = Support::ErrorRecord(AdOpError::Display, error);
-    EnsureRecords();
-    _data->EndLoadingTime = UtcNow();
-    _errorDataObtained.Raise(_data, _errorData);
+    this->RecordError(AdOpError::Display, error);
 }
 
 template <class Traits>
@@ -294,9 +267,7 @@ void FullScreenUnitAd<Traits>::OnHidden(const std::string& adUnitId) {
 template <class Traits>
 void FullScreenUnitAd<Traits>::OnRevenuePaid(const std::string& adUnitId, const Sdk::AdInfo& info) {
     LogCallback(LogLevel::Debug, Traits::Handlers.revenuePaid, adUnitId, {});
-    EnsureRecords();
-    _revenueData->SetRevenue(info.revenue);
-    _revenueDataObtained.Raise(_data, _revenueData);
+    this->RecordRevenue(info);
 }
 
 template <class Traits>
@@ -498,36 +469,16 @@ void MultiFullScreenAd<Traits>::SelectAdByRevenue() {
 
 template <class Traits>
 void MultiFullScreenAd<Traits>::RegisterEvents(IAdFullScreen* ad) {
-    if (!ad) {
-        return;
+    if (ad) {
+        Relay(true, this, *ad);
     }
-    ad->FailedToLoad().Subscribe({this, &MultiFullScreenAd::OnFailedToLoad});
-    ad->Loaded().Subscribe({this, &MultiFullScreenAd::OnLoaded});
-    ad->LoadedStatusChanged().Subscribe({this, &MultiFullScreenAd::OnLoadedStatusChanged});
-    ad->Shown().Subscribe({this, &MultiFullScreenAd::OnShown});
-    ad->Clicked().Subscribe({this, &MultiFullScreenAd::OnClicked});
-    ad->FailedToShow().Subscribe({this, &MultiFullScreenAd::OnFailedToShow});
-    ad->Closed().Subscribe({this, &MultiFullScreenAd::OnClosed});
-    ad->AdDataObtained().Subscribe({this, &MultiFullScreenAd::OnAdDataObtained});
-    ad->RevenueDataObtained().Subscribe({this, &MultiFullScreenAd::OnRevenueDataObtained});
-    ad->ErrorDataObtained().Subscribe({this, &MultiFullScreenAd::OnErrorDataObtained});
 }
 
 template <class Traits>
 void MultiFullScreenAd<Traits>::UnregisterEvents(IAdFullScreen* ad) {
-    if (!ad) {
-        return;
+    if (ad) {
+        Relay(false, this, *ad);
     }
-    ad->FailedToLoad().Unsubscribe({this, &MultiFullScreenAd::OnFailedToLoad});
-    ad->Loaded().Unsubscribe({this, &MultiFullScreenAd::OnLoaded});
-    ad->LoadedStatusChanged().Unsubscribe({this, &MultiFullScreenAd::OnLoadedStatusChanged});
-    ad->Shown().Unsubscribe({this, &MultiFullScreenAd::OnShown});
-    ad->Clicked().Unsubscribe({this, &MultiFullScreenAd::OnClicked});
-    ad->FailedToShow().Unsubscribe({this, &MultiFullScreenAd::OnFailedToShow});
-    ad->Closed().Unsubscribe({this, &MultiFullScreenAd::OnClosed});
-    ad->AdDataObtained().Unsubscribe({this, &MultiFullScreenAd::OnAdDataObtained});
-    ad->RevenueDataObtained().Unsubscribe({this, &MultiFullScreenAd::OnRevenueDataObtained});
-    ad->ErrorDataObtained().Unsubscribe({this, &MultiFullScreenAd::OnErrorDataObtained});
 }
 
 template <class Traits>
@@ -713,36 +664,16 @@ void BusinessFullScreenAd<Traits>::OnLoaded() {
 
 template <class Traits>
 void BusinessFullScreenAd<Traits>::RegisterEvents(IAdFullScreen* ad) {
-    if (!ad) {
-        return;
+    if (ad) {
+        Relay(true, this, *ad);
     }
-    ad->FailedToLoad().Subscribe({this, &BusinessFullScreenAd::OnFailedToLoad});
-    ad->Loaded().Subscribe({this, &BusinessFullScreenAd::OnLoaded});
-    ad->LoadedStatusChanged().Subscribe({this, &BusinessFullScreenAd::OnLoadedStatusChanged});
-    ad->Shown().Subscribe({this, &BusinessFullScreenAd::OnShown});
-    ad->Clicked().Subscribe({this, &BusinessFullScreenAd::OnClicked});
-    ad->FailedToShow().Subscribe({this, &BusinessFullScreenAd::OnFailedToShow});
-    ad->Closed().Subscribe({this, &BusinessFullScreenAd::OnClosed});
-    ad->AdDataObtained().Subscribe({this, &BusinessFullScreenAd::OnAdDataObtained});
-    ad->RevenueDataObtained().Subscribe({this, &BusinessFullScreenAd::OnRevenueDataObtained});
-    ad->ErrorDataObtained().Subscribe({this, &BusinessFullScreenAd::OnErrorDataObtained});
 }
 
 template <class Traits>
 void BusinessFullScreenAd<Traits>::UnregisterEvents(IAdFullScreen* ad) {
-    if (!ad) {
-        return;
+    if (ad) {
+        Relay(false, this, *ad);
     }
-    ad->FailedToLoad().Unsubscribe({this, &BusinessFullScreenAd::OnFailedToLoad});
-    ad->Loaded().Unsubscribe({this, &BusinessFullScreenAd::OnLoaded});
-    ad->LoadedStatusChanged().Unsubscribe({this, &BusinessFullScreenAd::OnLoadedStatusChanged});
-    ad->Shown().Unsubscribe({this, &BusinessFullScreenAd::OnShown});
-    ad->Clicked().Unsubscribe({this, &BusinessFullScreenAd::OnClicked});
-    ad->FailedToShow().Unsubscribe({this, &BusinessFullScreenAd::OnFailedToShow});
-    ad->Closed().Unsubscribe({this, &BusinessFullScreenAd::OnClosed});
-    ad->AdDataObtained().Unsubscribe({this, &BusinessFullScreenAd::OnAdDataObtained});
-    ad->RevenueDataObtained().Unsubscribe({this, &BusinessFullScreenAd::OnRevenueDataObtained});
-    ad->ErrorDataObtained().Unsubscribe({this, &BusinessFullScreenAd::OnErrorDataObtained});
 }
 
 template class FullScreenUnitAd<UnitInterstitialTraits>;

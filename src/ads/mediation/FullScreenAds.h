@@ -191,7 +191,7 @@ struct BusinessRewardedVideoTraits {
 /// only in what their traits say: where the unit id comes from, whether callbacks of other units are dropped,
 /// whether loads can be held back, when a bid is asked for first, and their log lines.
 template <class Traits>
-class FullScreenUnitAd final : public FullScreenAdEvents,
+class FullScreenUnitAd final : public UnitAdState<FullScreenUnitAd<Traits>, FullScreenAdEvents>,
                                public LoadHold<FullScreenUnitAd<Traits>, Traits::HoldsLoads> {
 public:
     /// `adUnitId` is trimmed; objects whose traits read the id from the configuration ignore it.
@@ -202,14 +202,11 @@ public:
     /// US dollars reported with the last successfully loaded ad; never reset.
     double Revenue() const { return _revenue; }
     std::string ToString() const { return std::string(Traits::Name); }
+    /// Its own id, or the configured one read afresh.
+    std::string UnitId() const;
 
     bool Enabled() const override { return !UnitId().empty(); }
     bool IsLoaded() const override;
-    bool IsLoading() const override { return _isLoading; }
-    bool IsShowing() const override { return _isShowing; }
-    AdRecord Data() const override { return _data; }
-    AdRevenueRecord RevenueData() const override { return _revenueData; }
-    AdErrorRecord ErrorData() const override { return _errorData; }
 
     void Initialize() override;
     void Load() override;
@@ -217,13 +214,14 @@ public:
 
 private:
     friend LoadHold<FullScreenUnitAd, Traits::HoldsLoads>;
+    using State = UnitAdState<FullScreenUnitAd, FullScreenAdEvents>;
+    using State::_clicked, State::_closed, State::_failedToShow, State::_loadedStatusChanged, State::_shown;
+    using State::_data, State::_extraParameters, State::_isLoading, State::_isShowing, State::_queue;
 
     void HoldLoads();
     void ReleaseLoads();
-    std::string UnitId() const;
     void LoadInternal();
     void PreBid();
-    void EnsureRecords();
     /// The work of a callback of this object's unit, on the main thread.
     void Queue(const std::string& adUnitId, std::function<void()> work);
     void LogCallback(Utilities::LogLevel level, std::string_view handler, const std::string& adUnitId,
@@ -243,15 +241,8 @@ private:
     bool _loadRequested = false;
     const std::string _adUnitId;
     bool _initialized = false;
-    bool _isLoading = false;
-    bool _isShowing = false;
     double _revenue = 0;
-    AdRecord _data;
-    AdRevenueRecord _revenueData;
-    AdErrorRecord _errorData;
-    const std::string _extraParameters;
     std::shared_ptr<Sdk::IBidRequest> _amazonRequest;
-    std::shared_ptr<Engine::MainThreadQueue> _queue;
 };
 
 /// Several units of one full-screen format behind one object: the first unit loads alone at the start, the others
@@ -285,14 +276,7 @@ public:
     void RegisterEvents(IAdFullScreen* fullScreenAd);
     void UnregisterEvents(IAdFullScreen* fullScreenAd);
 
-private:
-    void FirstAdTimeout();
-    void ContinueAfterFirstAd();
-    void SelectAdByRevenue();
-    double Score(const Unit& unit, Engine::DateTime now);
-    void Log(std::string_view text);
-    void LogHandler(std::string_view name);
-
+    /// The handlers of the units' events, which log and re-raise them.
     void OnFailedToLoad();
     void OnLoaded();
     void OnLoadedStatusChanged();
@@ -303,6 +287,14 @@ private:
     void OnAdDataObtained(AdRecord record);
     void OnRevenueDataObtained(AdRecord record, AdRevenueRecord revenue);
     void OnErrorDataObtained(AdRecord record, AdErrorRecord error);
+
+private:
+    void FirstAdTimeout();
+    void ContinueAfterFirstAd();
+    void SelectAdByRevenue();
+    double Score(const Unit& unit, Engine::DateTime now);
+    void Log(std::string_view text);
+    void LogHandler(std::string_view name);
 
     bool _init = false;
     bool _blockLoad = false;
@@ -340,23 +332,14 @@ public:
     void RegisterEvents(IAdFullScreen* fullScreenAd);
     void UnregisterEvents(IAdFullScreen* fullScreenAd);
 
-private:
-    std::string CurrentName() const;
-
+    /// The handlers of the current object's events that do more than re-raise them.
     void OnFailedToLoad();
     void OnLoaded();
-    void OnLoadedStatusChanged() { _loadedStatusChanged.Raise(); }
+    /// Raises this object's record rather than the inner one's.
     void OnShown(AdRecord) { _shown.Raise(Data()); }
-    void OnClicked() { _clicked.Raise(); }
-    void OnFailedToShow() { _failedToShow.Raise(); }
-    void OnClosed(bool completed) { _closed.Raise(completed); }
-    void OnAdDataObtained(AdRecord record) { _adDataObtained.Raise(std::move(record)); }
-    void OnRevenueDataObtained(AdRecord record, AdRevenueRecord revenue) {
-        _revenueDataObtained.Raise(std::move(record), std::move(revenue));
-    }
-    void OnErrorDataObtained(AdRecord record, AdErrorRecord error) {
-        _errorDataObtained.Raise(std::move(record), std::move(error));
-    }
+
+private:
+    std::string CurrentName() const;
 
     bool _blockLoad = false;
     bool _loadRequested = false;

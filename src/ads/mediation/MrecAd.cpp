@@ -3,17 +3,9 @@
 #include "core/managers/DateTimeUtility.h"
 
 namespace TarnwickGames::MarloModule::Services::Applovin {
-namespace {
-
 using Sdk::ViewFormat;
 
-std::string UnitId() {
-    return Support::Config().MrecID();
-}
-
-} // namespace
-
-MrecAd::MrecAd() : _extraParameters(Support::ToJson(Support::ExtraParameters())) {}
+MrecAd::MrecAd() : PartialScreenUnitState("MREC") {}
 
 void MrecAd::Queue(std::function<void()> work) {
     Support::OnMainThread(_queue, *this, std::move(work));
@@ -55,9 +47,7 @@ void MrecAd::Load() {
         Support::Logger().Error("Mrec ID is invalid");
         return;
     }
-    _data = Support::StartRecord(id, "MREC");
-    _errorData = std::make_shared<AdErrorDTO>();
-    _revenueData = std::make_shared<AdRevenueDTO>();
+    StartRecords(id);
     if (auto* sdk = Support::MediationSdk()) {
         sdk->CreateView(ViewFormat::Mrec, id, Sdk::AdViewPosition::Centered);
         sdk->SetViewCustomData(ViewFormat::Mrec, id, _extraParameters);
@@ -108,25 +98,11 @@ void MrecAd::ReleaseLoads() {
     }
 }
 
-void MrecAd::EnsureRecords() {
-    if (!_data) {
-        _data = Support::StartRecord(UnitId(), "MREC");
-    }
-    if (!_revenueData) {
-        _revenueData = std::make_shared<AdRevenueDTO>();
-    }
-}
-
 void MrecAd::OnLoaded(const std::string& adUnitId, const Sdk::AdInfo& info) {
     Support::Logger().Debug("OnMrecAdLoaded: " + adUnitId);
     Support::Logger().Debug(info.ToString());
     _isLoaded = true;
-    _isLoading = false;
-    _loaded.Raise();
-    _loadedStatusChanged.Raise();
-    EnsureRecords();
-    Support::FillRecord(*_data, info);
-    _adDataObtained.Raise(_data);
+    RecordLoaded(info);
     _data->StartLoadingTime = Orrin::DateTimeUtility::UtcNow(); // the next refresh counts from here
 }
 
@@ -134,12 +110,7 @@ void MrecAd::OnLoadFailed(const std::string& adUnitId, const Sdk::ErrorInfo& err
     Support::Logger().Error("OnMrecAdLoadFailed: " + adUnitId);
     Support::Logger().Error(error.ToString());
     _isLoaded = false;
-    _isLoading = false;
-    _failedToLoad.Raise();
-    _errorData = Support::ErrorRecord(AdOpError::Load, error);
-    EnsureRecords();
-    _data->EndLoadingTime = Orrin::DateTimeUtility::UtcNow();
-    _errorDataObtained.Raise(_data, _errorData);
+    RecordLoadFailed(error);
 }
 
 void MrecAd::OnClicked(const std::string& adUnitId) {
@@ -149,9 +120,7 @@ void MrecAd::OnClicked(const std::string& adUnitId) {
 
 void MrecAd::OnRevenuePaid(const std::string& adUnitId, const Sdk::AdInfo& info) {
     Support::Logger().Debug("OnMrecAdRevenuePaid: " + adUnitId);
-    EnsureRecords();
-    _revenueData->SetRevenue(info.revenue);
-    _revenueDataObtained.Raise(_data, _revenueData);
+    RecordRevenue(info);
 }
 
 } // namespace TarnwickGames::MarloModule::Services::Applovin
