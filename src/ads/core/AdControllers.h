@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ads/core/AdEvents.h"
 #include "ads/core/AdTraits.h"
 #include "engine/runtime/Routine.h"
 
@@ -34,21 +35,13 @@ protected:
 /// wraps the registered service's object of its format and adds the module's enabled and no-ads state, the retry of
 /// failed loads, the banner's step aside, the stored counters and the analytics of every record.
 template <class Traits>
-class AdController : public Traits::Interface,
+class AdController : public AdEvents<typename Traits::Interface>,
                      public IAdLoadRetryHandler,
-                     public std::conditional_t<Traits::Capped, AdCapHandler<Traits>, NoCapHandler>,
-                     public Engine::Receiver {
+                     public std::conditional_t<Traits::Capped, AdCapHandler<Traits>, NoCapHandler> {
+    using Events = AdEvents<typename Traits::Interface>;
+
 public:
     using Interface = typename Traits::Interface;
-
-    Engine::Event<>& FailedToLoad() override { return _failedToLoad; }
-    Engine::Event<>& Loaded() override { return _loaded; }
-    Engine::Event<>& LoadedStatusChanged() override { return _loadedStatusChanged; }
-    Engine::Event<AdRecord>& Shown() override { return _shown; }
-    Engine::Event<>& Clicked() override { return _clicked; }
-    Engine::Event<AdRecord>& AdDataObtained() override { return _adDataObtained; }
-    Engine::Event<AdRecord, AdRevenueRecord>& RevenueDataObtained() override { return _revenueDataObtained; }
-    Engine::Event<AdRecord, AdErrorRecord>& ErrorDataObtained() override { return _errorDataObtained; }
 
     /// The module is ready, its service has an enabled object of this format and, for the formats that no-ads
     /// turns off, the player does not own it.
@@ -74,22 +67,15 @@ protected:
     bool RefusedAsDisabled() const;
     void SubscribeCommon(Interface& object);
 
+    /// The handlers of the service object's events that do more than re-raise them.
     void OnLoaded();
     void OnFailedToLoad();
-    void OnLoadedStatusChanged() { _loadedStatusChanged.Raise(); }
-    void OnClicked() { _clicked.Raise(); }
     void OnAdDataObtained(AdRecord record);
     void OnErrorDataObtained(AdRecord record, AdErrorRecord error);
     void OnRevenueDataObtained(AdRecord record, AdRevenueRecord revenue);
 
-    Engine::Event<> _failedToLoad;
-    Engine::Event<> _loaded;
-    Engine::Event<> _loadedStatusChanged;
-    Engine::Event<AdRecord> _shown;
-    Engine::Event<> _clicked;
-    Engine::Event<AdRecord> _adDataObtained;
-    Engine::Event<AdRecord, AdRevenueRecord> _revenueDataObtained;
-    Engine::Event<AdRecord, AdErrorRecord> _errorDataObtained;
+    using Events::_adDataObtained, Events::_errorDataObtained, Events::_failedToLoad, Events::_loaded;
+    using Events::_revenueDataObtained;
     int _retryAttempt = 0;
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ads/core/AdEvents.h"
 #include "ads/core/Marlo.h"
 #include "core/lifecycle/Service.h"
 
@@ -52,18 +53,9 @@ private:
 };
 
 /// The events, flags and empty records that every dummy ad has.
-template <class TInterface>
-class DummyAdBase : public TInterface, public Engine::Receiver {
+template <class Events>
+class DummyAdBase : public Events {
 public:
-    Engine::Event<>& FailedToLoad() override { return _failedToLoad; }
-    Engine::Event<>& Loaded() override { return _loaded; }
-    Engine::Event<>& LoadedStatusChanged() override { return _loadedStatusChanged; }
-    Engine::Event<AdRecord>& Shown() override { return _shown; }
-    Engine::Event<>& Clicked() override { return _clicked; }
-    Engine::Event<AdRecord>& AdDataObtained() override { return _adDataObtained; }
-    Engine::Event<AdRecord, AdRevenueRecord>& RevenueDataObtained() override { return _revenueDataObtained; }
-    Engine::Event<AdRecord, AdErrorRecord>& ErrorDataObtained() override { return _errorDataObtained; }
-
     bool Enabled() const override { return true; }
     bool IsLoaded() const override { return _isLoaded; }
     bool IsLoading() const override { return _isLoading; }
@@ -75,14 +67,6 @@ public:
     void Initialize() override {}
 
 protected:
-    Engine::Event<> _failedToLoad;
-    Engine::Event<> _loaded;
-    Engine::Event<> _loadedStatusChanged;
-    Engine::Event<AdRecord> _shown;
-    Engine::Event<> _clicked;
-    Engine::Event<AdRecord> _adDataObtained;
-    Engine::Event<AdRecord, AdRevenueRecord> _revenueDataObtained;
-    Engine::Event<AdRecord, AdErrorRecord> _errorDataObtained;
     bool _isLoaded = false;
     bool _isLoading = false;
     bool _isShowing = false;
@@ -90,27 +74,19 @@ protected:
 
 /// An interstitial, rewarded video or app-open ad that loads after its delay and shows and closes at once.
 template <class Traits>
-class DummyFullScreenAd final : public DummyAdBase<IAdFullScreen> {
+class DummyFullScreenAd final : public DummyAdBase<FullScreenAdEvents> {
 public:
-    Engine::Event<>& FailedToShow() override { return _failedToShow; }
-    Engine::Event<bool>& Closed() override { return _closed; }
-
     void Load() override;
     void Show(const std::string& adTag) override;
 
 private:
     void Finish();
-
-    Engine::Event<> _failedToShow;
-    Engine::Event<bool> _closed;
 };
 
 /// A banner or MREC that loads after its delay, once per request, and shows on request.
 template <class Traits>
-class DummyPartialScreenAd final : public DummyAdBase<IAdPartialScreen> {
+class DummyPartialScreenAd final : public DummyAdBase<PartialScreenAdEvents> {
 public:
-    Engine::Event<>& Hidden() override { return _hidden; }
-    Engine::Event<>& Destroyed() override { return _destroyed; }
     bool IsDestroyed() const override { return _isDestroyed; }
 
     void Load() override;
@@ -121,8 +97,6 @@ public:
 private:
     void Finish();
 
-    Engine::Event<> _hidden;
-    Engine::Event<> _destroyed;
     bool _isDestroyed = false;
 };
 
