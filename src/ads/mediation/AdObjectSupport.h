@@ -173,6 +173,22 @@ private:
     const bool _revenuePerPayment;
 };
 
+/// The getters of an object that passes every question to its current inner object, which is never null.
+template <class Events, class Inner>
+class CurrentAdGetters : public Events {
+public:
+    bool Enabled() const override { return _current->Enabled(); }
+    bool IsLoaded() const override { return _current->IsLoaded(); }
+    bool IsLoading() const override { return _current->IsLoading(); }
+    bool IsShowing() const override { return _current->IsShowing(); }
+    AdRecord Data() const override { return _current->Data(); }
+    AdRevenueRecord RevenueData() const override { return _current->RevenueData(); }
+    AdErrorRecord ErrorData() const override { return _current->ErrorData(); }
+
+protected:
+    Inner* _current = nullptr;
+};
+
 /// What a banner or MREC over one unit adds: it knows itself loaded and destroyed.
 template <class Self>
 class PartialScreenUnitState : public UnitAdState<Self, PartialScreenAdEvents> {

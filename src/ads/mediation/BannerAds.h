@@ -194,7 +194,8 @@ private:
 /// The banner that the service hands to the ads module. With a fast banner unit, the run's first banner comes from
 /// it alone while the interstitial, rewarded-video and MREC objects wait; once it has shown, or the fast-banner
 /// timeout has passed, they are released and the banner moves on to the multi-unit banner.
-class BusinessBannerAd final : public PartialScreenAdEvents, public LoadHold<BusinessBannerAd, true> {
+class BusinessBannerAd final : public CurrentAdGetters<PartialScreenAdEvents, IAdPartialScreen>,
+                               public LoadHold<BusinessBannerAd, true> {
 public:
     static constexpr std::string_view FastBannerTimeoutContext = "FastBannerTimeout";
 
@@ -205,14 +206,7 @@ public:
     UnitBannerAd* DefaultBanner() const { return _defaultBanner; }
     MultipleBannerAd* MultiBanner() const { return _multiBanner.get(); }
 
-    bool Enabled() const override { return _current->Enabled(); }
-    bool IsLoaded() const override { return _current->IsLoaded(); }
-    bool IsLoading() const override { return _current->IsLoading(); }
-    bool IsShowing() const override { return _current->IsShowing(); }
     bool IsDestroyed() const override { return _current->IsDestroyed(); }
-    AdRecord Data() const override { return _current->Data(); }
-    AdRevenueRecord RevenueData() const override { return _current->RevenueData(); }
-    AdErrorRecord ErrorData() const override { return _current->ErrorData(); }
 
     void Initialize() override;
     void Load() override;
@@ -241,7 +235,6 @@ private:
     std::string _adTag;
     bool _blockLoad = false;
     bool _loadRequested = false;
-    IAdPartialScreen* _current = nullptr;
     IAdPartialScreen* _adObjectBeforeMultiBannerIsSetAsCurrent = nullptr;
     UnitBannerAd* _fastBanner = nullptr;
     std::unique_ptr<MultipleBannerAd> _multiBanner;

@@ -309,19 +309,12 @@ private:
 /// The object that the service hands to the ads module for a full-screen format: it passes every call to the
 /// multi-unit object when revenue ranking is on for the format, else to the default unit, and can hold loads back.
 template <class Traits>
-class BusinessFullScreenAd final : public FullScreenAdEvents, public Abstraction::IApplovinAd {
+class BusinessFullScreenAd final : public CurrentAdGetters<FullScreenAdEvents, IAdFullScreen>,
+                                   public Abstraction::IApplovinAd {
 public:
     BusinessFullScreenAd();
 
     IAdFullScreen* Current() const { return _current; }
-
-    bool Enabled() const override { return _current->Enabled(); }
-    bool IsLoaded() const override { return _current->IsLoaded(); }
-    bool IsLoading() const override { return _current->IsLoading(); }
-    bool IsShowing() const override { return _current->IsShowing(); }
-    AdRecord Data() const override { return _current->Data(); }
-    AdRevenueRecord RevenueData() const override { return _current->RevenueData(); }
-    AdErrorRecord ErrorData() const override { return _current->ErrorData(); }
 
     void Initialize() override;
     void Load() override;
@@ -345,7 +338,6 @@ private:
     bool _loadRequested = false;
     std::unique_ptr<MultiFullScreenAd<typename Traits::MultiTraits>> _multiAd;
     std::unique_ptr<FullScreenUnitAd<typename Traits::MultiTraits::UnitTraits>> _defaultAd;
-    IAdFullScreen* _current = nullptr;
 };
 
 namespace Interstitials {
