@@ -3,6 +3,7 @@
 #include "engine/base/Strings.h"
 
 #include <algorithm>
+#include <array>
 
 namespace TarnwickGames::MarloModule::Services::Applovin {
 namespace {
@@ -20,6 +21,62 @@ std::vector<std::string> FastFirst(bool useFast, std::string_view fastId, std::s
     return ids;
 }
 
+/// A string literal as a template argument.
+template <std::size_t Size>
+struct Literal {
+    constexpr Literal(const char (&text)[Size]) { std::copy_n(text, Size, chars.begin()); }
+    std::array<char, Size> chars{};
+};
+
+/// The parts joined into one name that lives for the program, as field names must.
+template <Literal... Parts>
+struct Joined {
+    static constexpr auto chars = [] {
+        std::array<char, ((Parts.chars.size() - 1) + ...) + 1> joined{};
+        auto out = joined.begin();
+        ((out = std::copy_n(Parts.chars.begin(), Parts.chars.size() - 1, out)), ...);
+        return joined;
+    }();
+    static constexpr std::string_view name{chars.data(), chars.size() - 1};
+};
+
+/// One platform's fields; `Upper` and `lower` are its name as it stands inside a field name and at its start.
+template <Literal Upper, Literal lower>
+void DescribePlatform(Engine::Fields& fields, PlatformAdSettings& settings) {
+    fields.Add(Joined<"_enable", Upper, "ExtraBannerFeatures">::name, settings.extraBannerFeatures)
+        .Remote(Joined<"enable", Upper, "ExtraBannerFeatures">::name);
+    fields.Add(Joined<"_enable", Upper, "ExtraInterstitialFeatures">::name, settings.extraInterstitialFeatures)
+        .Remote(Joined<"enable", Upper, "ExtraInterstitialFeatures">::name);
+    fields.Add(Joined<"_enable", Upper, "ExtraRewardedVideoFeatures">::name, settings.extraRewardedVideoFeatures)
+        .Remote(Joined<"enable", Upper, "ExtraRewardedVideoFeatures">::name);
+    fields.Add(Joined<"_", lower, "BannerAdUnitID">::name, settings.bannerAdUnitId);
+    fields.Add(Joined<lower, "FastBannerAdUnitId">::name, settings.fastBannerAdUnitId);
+    fields.Add(Joined<lower, "FastBannerTimeout">::name, settings.fastBannerTimeout)
+        .Remote(Joined<lower, "FastBannerTimeout">::name);
+    fields.Add(Joined<lower, "BannerPlacement">::name, settings.bannerPlacement)
+        .Remote(Joined<lower, "BannerPlacement">::name);
+    fields.Add(Joined<lower, "BannerVerticalOffset">::name, settings.bannerVerticalOffset)
+        .Remote(Joined<lower, "BannerVerticalOffset">::name);
+    fields.Add(Joined<"_", lower, "InterstitialAdUnitID">::name, settings.interstitialAdUnitId);
+    fields.Add(Joined<"_", lower, "FastInterstitialAdUnitId">::name, settings.fastInterstitialAdUnitId);
+    fields.Add(Joined<"_", lower, "FirstInterstitialTimeout">::name, settings.firstInterstitialTimeout)
+        .Remote(Joined<lower, "FirstInterstitialTimeout">::name);
+    fields.Add(Joined<"_", lower, "InterstitialForceSwitchInterval">::name, settings.interstitialForceSwitchInterval)
+        .Remote(Joined<lower, "InterstitialForceSwitchInterval">::name);
+    fields.Add(Joined<"_", lower, "RewardedVideoAdUnitID">::name, settings.rewardedVideoAdUnitId);
+    fields.Add(Joined<"_", lower, "FastRewardedVideoAdUnitId">::name, settings.fastRewardedVideoAdUnitId);
+    fields.Add(Joined<"_", lower, "FirstRewardedVideoTimeout">::name, settings.firstRewardedVideoTimeout)
+        .Remote(Joined<lower, "FirstRewardedVideoTimeout">::name);
+    fields.Add(Joined<"_", lower, "RewardedVideoForceSwitchInterval">::name, settings.rewardedVideoForceSwitchInterval)
+        .Remote(Joined<lower, "RewardedVideoForceSwitchInterval">::name);
+    fields.Add(Joined<"_", lower, "AppOpenAdUnitID">::name, settings.appOpenAdUnitId);
+    fields.Add(Joined<"_", lower, "MrecAdUnitID">::name, settings.mrecAdUnitId);
+    fields.Add(Joined<"_amazon", Upper, "AppId">::name, settings.amazonAppId);
+    fields.Add(Joined<"_amazon", Upper, "BannerId">::name, settings.amazonBannerId);
+    fields.Add(Joined<"_amazon", Upper, "InterstitialId">::name, settings.amazonInterstitialId);
+    fields.Add(Joined<"_amazon", Upper, "RewardedVideoId">::name, settings.amazonRewardedVideoId);
+}
+
 } // namespace
 
 void AdSize::Describe(Engine::Fields& fields) {
@@ -29,53 +86,8 @@ void AdSize::Describe(Engine::Fields& fields) {
 
 void ApplovinMediationServiceConfig::Describe(Engine::Fields& fields) {
     fields.Add("_maxSdkKey", _maxSdkKey);
-    fields.Add("_enableAndroidExtraBannerFeatures", _enableAndroidExtraBannerFeatures)
-        .Remote("enableAndroidExtraBannerFeatures");
-    fields.Add("_enableAndroidExtraInterstitialFeatures", _enableAndroidExtraInterstitialFeatures)
-        .Remote("enableAndroidExtraInterstitialFeatures");
-    fields.Add("_enableAndroidExtraRewardedVideoFeatures", _enableAndroidExtraRewardedVideoFeatures)
-        .Remote("enableAndroidExtraRewardedVideoFeatures");
-    fields.Add("_enableIosExtraBannerFeatures", _enableIosExtraBannerFeatures).Remote("enableIosExtraBannerFeatures");
-    fields.Add("_enableIosExtraInterstitialFeatures", _enableIosExtraInterstitialFeatures)
-        .Remote("enableIosExtraInterstitialFeatures");
-    fields.Add("_enableIosExtraRewardedVideoFeatures", _enableIosExtraRewardedVideoFeatures)
-        .Remote("enableIosExtraRewardedVideoFeatures");
-    fields.Add("_androidBannerAdUnitID", _androidBannerAdUnitID);
-    fields.Add("androidFastBannerAdUnitId", androidFastBannerAdUnitId);
-    fields.Add("androidFastBannerTimeout", androidFastBannerTimeout).Remote("androidFastBannerTimeout");
-    fields.Add("androidBannerPlacement", androidBannerPlacement).Remote("androidBannerPlacement");
-    fields.Add("androidBannerVerticalOffset", androidBannerVerticalOffset).Remote("androidBannerVerticalOffset");
-    fields.Add("_androidInterstitialAdUnitID", _androidInterstitialAdUnitID);
-    fields.Add("_androidFastInterstitialAdUnitId", _androidFastInterstitialAdUnitId);
-    fields.Add("_androidFirstInterstitialTimeout", _androidFirstInterstitialTimeout)
-        .Remote("androidFirstInterstitialTimeout");
-    fields.Add("_androidInterstitialForceSwitchInterval", _androidInterstitialForceSwitchInterval)
-        .Remote("androidInterstitialForceSwitchInterval");
-    fields.Add("_androidRewardedVideoAdUnitID", _androidRewardedVideoAdUnitID);
-    fields.Add("_androidFastRewardedVideoAdUnitId", _androidFastRewardedVideoAdUnitId);
-    fields.Add("_androidFirstRewardedVideoTimeout", _androidFirstRewardedVideoTimeout)
-        .Remote("androidFirstRewardedVideoTimeout");
-    fields.Add("_androidRewardedVideoForceSwitchInterval", _androidRewardedVideoForceSwitchInterval)
-        .Remote("androidRewardedVideoForceSwitchInterval");
-    fields.Add("_androidAppOpenAdUnitID", _androidAppOpenAdUnitID);
-    fields.Add("_androidMrecAdUnitID", _androidMrecAdUnitID);
-    fields.Add("_iosBannerAdUnitID", _iosBannerAdUnitID);
-    fields.Add("iosFastBannerAdUnitId", iosFastBannerAdUnitId);
-    fields.Add("iosFastBannerTimeout", iosFastBannerTimeout).Remote("iosFastBannerTimeout");
-    fields.Add("iosBannerPlacement", iosBannerPlacement).Remote("iosBannerPlacement");
-    fields.Add("iosBannerVerticalOffset", iosBannerVerticalOffset).Remote("iosBannerVerticalOffset");
-    fields.Add("_iosInterstitialAdUnitID", _iosInterstitialAdUnitID);
-    fields.Add("_iosFastInterstitialAdUnitId", _iosFastInterstitialAdUnitId);
-    fields.Add("_iosFirstInterstitialTimeout", _iosFirstInterstitialTimeout).Remote("iosFirstInterstitialTimeout");
-    fields.Add("_iosInterstitialForceSwitchInterval", _iosInterstitialForceSwitchInterval)
-        .Remote("iosInterstitialForceSwitchInterval");
-    fields.Add("_iosRewardedVideoAdUnitID", _iosRewardedVideoAdUnitID);
-    fields.Add("_iosFastRewardedVideoAdUnitId", _iosFastRewardedVideoAdUnitId);
-    fields.Add("_iosFirstRewardedVideoTimeout", _iosFirstRewardedVideoTimeout).Remote("iosFirstRewardedVideoTimeout");
-    fields.Add("_iosRewardedVideoForceSwitchInterval", _iosRewardedVideoForceSwitchInterval)
-        .Remote("iosRewardedVideoForceSwitchInterval");
-    fields.Add("_iosAppOpenAdUnitID", _iosAppOpenAdUnitID);
-    fields.Add("_iosMrecAdUnitID", _iosMrecAdUnitID);
+    DescribePlatform<"Android", "android">(fields, android);
+    DescribePlatform<"Ios", "ios">(fields, ios);
     fields.Add("bannerInitialPollDelay", bannerInitialPollDelay).Remote("bannerInitialPollDelay");
     fields.Add("bannerRevenuePollInterval", bannerRevenuePollInterval).Remote("bannerRevenuePollInterval");
     fields.Add("bannerForceSwitchInterval", bannerForceSwitchInterval).Remote("bannerForceSwitchInterval");
@@ -87,14 +99,6 @@ void ApplovinMediationServiceConfig::Describe(Engine::Fields& fields) {
     fields.Add("AmazonBannerEnabled", AmazonBannerEnabled).Remote("applovinAmazonBannerEnabled");
     fields.Add("AmazonInterstitialEnabled", AmazonInterstitialEnabled).Remote("applovinAmazonInterstitialEnabled");
     fields.Add("AmazonRewardedVideoEnabled", AmazonRewardedVideoEnabled).Remote("applovinAmazonRewardedVideoEnabled");
-    fields.Add("_amazonIosAppId", _amazonIosAppId);
-    fields.Add("_amazonIosBannerId", _amazonIosBannerId);
-    fields.Add("_amazonIosInterstitialId", _amazonIosInterstitialId);
-    fields.Add("_amazonIosRewardedVideoId", _amazonIosRewardedVideoId);
-    fields.Add("_amazonAndroidAppId", _amazonAndroidAppId);
-    fields.Add("_amazonAndroidBannerId", _amazonAndroidBannerId);
-    fields.Add("_amazonAndroidInterstitialId", _amazonAndroidInterstitialId);
-    fields.Add("_amazonAndroidRewardedVideoId", _amazonAndroidRewardedVideoId);
     fields.Add("AmazonBannerSize", AmazonBannerSize);
     fields.Add("AmazonVideoSize", AmazonVideoSize);
     fields.Add("AmazonVerboseLogs", AmazonVerboseLogs);
@@ -104,16 +108,16 @@ void ApplovinMediationServiceConfig::Describe(Engine::Fields& fields) {
 }
 
 std::string ApplovinMediationServiceConfig::FastBannerId() const {
-    return std::string(Engine::Trim(androidFastBannerAdUnitId));
+    return std::string(Engine::Trim(android.fastBannerAdUnitId));
 }
 
 bool ApplovinMediationServiceConfig::UseFastBanner() const {
-    return _enableAndroidExtraBannerFeatures && !IsBlank(androidFastBannerAdUnitId);
+    return android.extraBannerFeatures && !IsBlank(android.fastBannerAdUnitId);
 }
 
 std::vector<std::string> ApplovinMediationServiceConfig::BannerAdUnitIds() const {
     std::vector<std::string> ids =
-        FastFirst(UseFastBanner(), androidFastBannerAdUnitId, std::string(Engine::Trim(_androidBannerAdUnitID)));
+        FastFirst(UseFastBanner(), android.fastBannerAdUnitId, std::string(Engine::Trim(android.bannerAdUnitId)));
     std::vector<std::string> unique;
     for (std::string& id : ids) {
         if (std::ranges::find(unique, id) == unique.end()) {
@@ -124,21 +128,21 @@ std::vector<std::string> ApplovinMediationServiceConfig::BannerAdUnitIds() const
 }
 
 bool ApplovinMediationServiceConfig::UseInterstitialRevenueOptimization() const {
-    return _enableAndroidExtraInterstitialFeatures && !IsBlank(_androidFastInterstitialAdUnitId);
+    return android.extraInterstitialFeatures && !IsBlank(android.fastInterstitialAdUnitId);
 }
 
 std::vector<std::string> ApplovinMediationServiceConfig::InterstitialAdUnitIds() const {
-    return FastFirst(UseInterstitialRevenueOptimization(), _androidFastInterstitialAdUnitId,
-                     _androidInterstitialAdUnitID);
+    return FastFirst(UseInterstitialRevenueOptimization(), android.fastInterstitialAdUnitId,
+                     android.interstitialAdUnitId);
 }
 
 bool ApplovinMediationServiceConfig::UseRewardedVideoRevenueOptimization() const {
-    return _enableAndroidExtraRewardedVideoFeatures && !IsBlank(_androidFastRewardedVideoAdUnitId);
+    return android.extraRewardedVideoFeatures && !IsBlank(android.fastRewardedVideoAdUnitId);
 }
 
 std::vector<std::string> ApplovinMediationServiceConfig::RewardedVideoAdUnitIds() const {
-    return FastFirst(UseRewardedVideoRevenueOptimization(), _androidFastRewardedVideoAdUnitId,
-                     _androidRewardedVideoAdUnitID);
+    return FastFirst(UseRewardedVideoRevenueOptimization(), android.fastRewardedVideoAdUnitId,
+                     android.rewardedVideoAdUnitId);
 }
 
 } // namespace TarnwickGames::MarloModule::Services::Applovin

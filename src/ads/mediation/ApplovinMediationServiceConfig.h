@@ -15,6 +15,32 @@ struct AdSize {
     int height = 0;
 };
 
+/// The settings that the asset holds once for Android and once for iOS, each under names that carry the platform's.
+struct PlatformAdSettings {
+    bool extraBannerFeatures = true;
+    bool extraInterstitialFeatures = true;
+    bool extraRewardedVideoFeatures = true;
+    std::string bannerAdUnitId;
+    std::string fastBannerAdUnitId;
+    float fastBannerTimeout = 5;
+    Sdk::AdViewPosition bannerPlacement = Sdk::AdViewPosition::BottomCenter;
+    int bannerVerticalOffset = 0;
+    std::string interstitialAdUnitId;
+    std::string fastInterstitialAdUnitId;
+    float firstInterstitialTimeout = 10;
+    float interstitialForceSwitchInterval = 60;
+    std::string rewardedVideoAdUnitId;
+    std::string fastRewardedVideoAdUnitId;
+    float firstRewardedVideoTimeout = 10;
+    float rewardedVideoForceSwitchInterval = 120;
+    std::string appOpenAdUnitId;
+    std::string mrecAdUnitId;
+    std::string amazonAppId;
+    std::string amazonBannerId;
+    std::string amazonInterstitialId;
+    std::string amazonRewardedVideoId;
+};
+
 /// The mediation service's settings: the SDK key, the unit ids of every format, the switches of the business rules,
 /// the banner's place and look, and header bidding. The asset holds an Android and an iOS value of each platform
 /// setting; this build reads the Android ones.
@@ -26,91 +52,57 @@ public:
     void Describe(Engine::Fields& fields) override;
 
     std::string ApplicationID() const override { return _maxSdkKey; }
-    std::string BannerID() const override { return _androidBannerAdUnitID; }
+    std::string BannerID() const override { return android.bannerAdUnitId; }
     /// Trimmed.
     std::string FastBannerId() const;
-    std::string InterstitialID() const override { return _androidInterstitialAdUnitID; }
-    std::string RewardedVideoID() const override { return _androidRewardedVideoAdUnitID; }
-    std::string AppOpenID() const override { return _androidAppOpenAdUnitID; }
-    std::string MrecID() const override { return _androidMrecAdUnitID; }
+    std::string InterstitialID() const override { return android.interstitialAdUnitId; }
+    std::string RewardedVideoID() const override { return android.rewardedVideoAdUnitId; }
+    std::string AppOpenID() const override { return android.appOpenAdUnitId; }
+    std::string MrecID() const override { return android.mrecAdUnitId; }
     /// Whatever the asset holds.
     bool IsChildApp() const override { return false; }
 
-    bool UseExtraBannerFeatures() const { return _enableAndroidExtraBannerFeatures; }
-    bool UseExtraInterstitialFeatures() const { return _enableAndroidExtraInterstitialFeatures; }
-    bool UseExtraRewardedVideoFeatures() const { return _enableAndroidExtraRewardedVideoFeatures; }
+    bool UseExtraBannerFeatures() const { return android.extraBannerFeatures; }
+    bool UseExtraInterstitialFeatures() const { return android.extraInterstitialFeatures; }
+    bool UseExtraRewardedVideoFeatures() const { return android.extraRewardedVideoFeatures; }
 
     bool UseFastBanner() const;
     /// The same condition as UseFastBanner.
     bool UseBannerRevenueOptimization() const { return UseFastBanner(); }
-    bool FastBannerTimeoutEnabled() const { return androidFastBannerTimeout > 0; }
-    float FastBannerTimeout() const { return androidFastBannerTimeout; }
-    Sdk::AdViewPosition BannerPlacement() const { return androidBannerPlacement; }
-    int BannerVerticalOffset() const { return androidBannerVerticalOffset; }
+    bool FastBannerTimeoutEnabled() const { return android.fastBannerTimeout > 0; }
+    float FastBannerTimeout() const { return android.fastBannerTimeout; }
+    Sdk::AdViewPosition BannerPlacement() const { return android.bannerPlacement; }
+    int BannerVerticalOffset() const { return android.bannerVerticalOffset; }
     /// The fast banner's id, when used, then the default one; trimmed, without repeats.
     std::vector<std::string> BannerAdUnitIds() const;
 
     bool UseInterstitialRevenueOptimization() const;
-    bool UseFirstInterstitialTimeout() const { return _androidFirstInterstitialTimeout > 0; }
-    float FirstInterstitialTimeout() const { return _androidFirstInterstitialTimeout; }
-    bool InterstitialForceSwitchEnabled() const { return _androidInterstitialForceSwitchInterval > 0; }
-    float InterstitialForceSwitchInterval() const { return _androidInterstitialForceSwitchInterval; }
+    bool UseFirstInterstitialTimeout() const { return android.firstInterstitialTimeout > 0; }
+    float FirstInterstitialTimeout() const { return android.firstInterstitialTimeout; }
+    bool InterstitialForceSwitchEnabled() const { return android.interstitialForceSwitchInterval > 0; }
+    float InterstitialForceSwitchInterval() const { return android.interstitialForceSwitchInterval; }
     /// The fast unit's id, when revenue ranking is on, then the default one as stored; repeats stay.
     std::vector<std::string> InterstitialAdUnitIds() const;
 
     bool UseRewardedVideoRevenueOptimization() const;
-    bool UseFirstRewardedVideoTimeout() const { return _androidFirstRewardedVideoTimeout > 0; }
-    float FirstRewardedVideoTimeout() const { return _androidFirstRewardedVideoTimeout; }
-    bool RewardedVideoForceSwitchEnabled() const { return _androidRewardedVideoForceSwitchInterval > 0; }
-    float RewardedVideoForceSwitchInterval() const { return _androidRewardedVideoForceSwitchInterval; }
+    bool UseFirstRewardedVideoTimeout() const { return android.firstRewardedVideoTimeout > 0; }
+    float FirstRewardedVideoTimeout() const { return android.firstRewardedVideoTimeout; }
+    bool RewardedVideoForceSwitchEnabled() const { return android.rewardedVideoForceSwitchInterval > 0; }
+    float RewardedVideoForceSwitchInterval() const { return android.rewardedVideoForceSwitchInterval; }
     std::vector<std::string> RewardedVideoAdUnitIds() const;
 
     float BannerInitialPollDelay() const { return bannerInitialPollDelay; }
     float BannerRevenuePollInterval() const { return bannerRevenuePollInterval; }
     float BannerForceSwitchInterval() const { return bannerForceSwitchInterval; }
 
-    const std::string& AmazonAppId() const { return _amazonAndroidAppId; }
-    const std::string& AmazonBannerId() const { return _amazonAndroidBannerId; }
-    const std::string& AmazonInterstitialId() const { return _amazonAndroidInterstitialId; }
-    const std::string& AmazonRewardedVideoId() const { return _amazonAndroidRewardedVideoId; }
+    const std::string& AmazonAppId() const { return android.amazonAppId; }
+    const std::string& AmazonBannerId() const { return android.amazonBannerId; }
+    const std::string& AmazonInterstitialId() const { return android.amazonInterstitialId; }
+    const std::string& AmazonRewardedVideoId() const { return android.amazonRewardedVideoId; }
 
     std::string _maxSdkKey;
-    bool _enableAndroidExtraBannerFeatures = true;
-    bool _enableAndroidExtraInterstitialFeatures = true;
-    bool _enableAndroidExtraRewardedVideoFeatures = true;
-    bool _enableIosExtraBannerFeatures = true;
-    bool _enableIosExtraInterstitialFeatures = true;
-    bool _enableIosExtraRewardedVideoFeatures = true;
-    std::string _androidBannerAdUnitID;
-    std::string androidFastBannerAdUnitId;
-    float androidFastBannerTimeout = 5;
-    Sdk::AdViewPosition androidBannerPlacement = Sdk::AdViewPosition::BottomCenter;
-    int androidBannerVerticalOffset = 0;
-    std::string _androidInterstitialAdUnitID;
-    std::string _androidFastInterstitialAdUnitId;
-    float _androidFirstInterstitialTimeout = 10;
-    float _androidInterstitialForceSwitchInterval = 60;
-    std::string _androidRewardedVideoAdUnitID;
-    std::string _androidFastRewardedVideoAdUnitId;
-    float _androidFirstRewardedVideoTimeout = 10;
-    float _androidRewardedVideoForceSwitchInterval = 120;
-    std::string _androidAppOpenAdUnitID;
-    std::string _androidMrecAdUnitID;
-    std::string _iosBannerAdUnitID;
-    std::string iosFastBannerAdUnitId;
-    float iosFastBannerTimeout = 5;
-    Sdk::AdViewPosition iosBannerPlacement = Sdk::AdViewPosition::BottomCenter;
-    int iosBannerVerticalOffset = 0;
-    std::string _iosInterstitialAdUnitID;
-    std::string _iosFastInterstitialAdUnitId;
-    float _iosFirstInterstitialTimeout = 10;
-    float _iosInterstitialForceSwitchInterval = 60;
-    std::string _iosRewardedVideoAdUnitID;
-    std::string _iosFastRewardedVideoAdUnitId;
-    float _iosFirstRewardedVideoTimeout = 10;
-    float _iosRewardedVideoForceSwitchInterval = 120;
-    std::string _iosAppOpenAdUnitID;
-    std::string _iosMrecAdUnitID;
+    PlatformAdSettings android;
+    PlatformAdSettings ios;
     float bannerInitialPollDelay = 5;
     float bannerRevenuePollInterval = 10;
     float bannerForceSwitchInterval = 20;
@@ -122,14 +114,6 @@ public:
     bool AmazonBannerEnabled = true;
     bool AmazonInterstitialEnabled = true;
     bool AmazonRewardedVideoEnabled = true;
-    std::string _amazonIosAppId;
-    std::string _amazonIosBannerId;
-    std::string _amazonIosInterstitialId;
-    std::string _amazonIosRewardedVideoId;
-    std::string _amazonAndroidAppId;
-    std::string _amazonAndroidBannerId;
-    std::string _amazonAndroidInterstitialId;
-    std::string _amazonAndroidRewardedVideoId;
     AdSize AmazonBannerSize{320, 50};
     AdSize AmazonVideoSize{320, 480};
     bool AmazonVerboseLogs = false;

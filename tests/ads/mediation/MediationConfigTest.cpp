@@ -20,9 +20,9 @@ TEST(MediationConfig, TheFastUnitsComeFirstOnlyWhenTheirFeatureIsOnAndTheirIdIsN
     for (const Case& c : {Case{" fast ", true, {"fast", "default"}, true}, Case{"   ", true, {"default"}, false},
                           Case{"fast", false, {"default"}, false}, Case{" default", true, {"default"}, true}}) {
         ApplovinMediationServiceConfig config;
-        config._androidBannerAdUnitID = "default ";
-        config.androidFastBannerAdUnitId = c.fast;
-        config._enableAndroidExtraBannerFeatures = c.features;
+        config.android.bannerAdUnitId = "default ";
+        config.android.fastBannerAdUnitId = c.fast;
+        config.android.extraBannerFeatures = c.features;
         EXPECT_EQ(config.BannerAdUnitIds(), c.banners) << "fast id '" << c.fast << "'";
         EXPECT_EQ(config.UseFastBanner(), c.fastBanner);
         EXPECT_EQ(config.UseBannerRevenueOptimization(), c.fastBanner);
@@ -31,13 +31,13 @@ TEST(MediationConfig, TheFastUnitsComeFirstOnlyWhenTheirFeatureIsOnAndTheirIdIsN
 
 TEST(MediationConfig, FullScreenListsKeepTheDefaultIdAsStoredAndTheirRepeats) {
     ApplovinMediationServiceConfig config;
-    config._androidInterstitialAdUnitID = " inter ";
-    config._androidFastInterstitialAdUnitId = " inter";
+    config.android.interstitialAdUnitId = " inter ";
+    config.android.fastInterstitialAdUnitId = " inter";
     EXPECT_EQ(config.InterstitialAdUnitIds(), (Ids{"inter", " inter "}));
-    config._androidRewardedVideoAdUnitID = "video";
-    config._androidFastRewardedVideoAdUnitId = "video";
+    config.android.rewardedVideoAdUnitId = "video";
+    config.android.fastRewardedVideoAdUnitId = "video";
     EXPECT_EQ(config.RewardedVideoAdUnitIds(), (Ids{"video", "video"}));
-    config._enableAndroidExtraRewardedVideoFeatures = false;
+    config.android.extraRewardedVideoFeatures = false;
     EXPECT_EQ(config.RewardedVideoAdUnitIds(), (Ids{"video"}));
 }
 
@@ -46,13 +46,13 @@ TEST(MediationConfig, ATimeOrIntervalOfZeroOrLessSwitchesItsFeatureOffAndTheIosF
     EXPECT_TRUE(config.FastBannerTimeoutEnabled());
     EXPECT_TRUE(config.UseFirstInterstitialTimeout());
     EXPECT_TRUE(config.RewardedVideoForceSwitchEnabled());
-    config.androidFastBannerTimeout = 0;
-    config._androidFirstInterstitialTimeout = -1;
-    config._androidInterstitialForceSwitchInterval = 0;
-    config._androidFirstRewardedVideoTimeout = 0;
-    config._androidRewardedVideoForceSwitchInterval = -5;
-    config.iosFastBannerTimeout = 9;
-    config._iosBannerAdUnitID = "ios";
+    config.android.fastBannerTimeout = 0;
+    config.android.firstInterstitialTimeout = -1;
+    config.android.interstitialForceSwitchInterval = 0;
+    config.android.firstRewardedVideoTimeout = 0;
+    config.android.rewardedVideoForceSwitchInterval = -5;
+    config.ios.fastBannerTimeout = 9;
+    config.ios.bannerAdUnitId = "ios";
     EXPECT_FALSE(config.FastBannerTimeoutEnabled());
     EXPECT_FALSE(config.UseFirstInterstitialTimeout());
     EXPECT_FALSE(config.InterstitialForceSwitchEnabled());
@@ -69,6 +69,40 @@ TEST(MediationConfig, TwentyEightFieldsAreRemotelySet) {
         std::ranges::count_if(fields.All(), [](const auto& field) { return field.RemoteSetting().has_value(); });
     EXPECT_EQ(remote, 28);
     EXPECT_EQ(fields.Find("AdaptiveBanner")->RemoteSetting()->Name, "adaptiveBannerEnabled");
+}
+
+TEST(MediationConfig, EachPlatformsFieldsAndRemoteKeysCarryItsName) {
+    ApplovinMediationServiceConfig config;
+    const auto fields = Engine::Fields::Of(config);
+    struct Case {
+        std::string_view field;
+        std::string_view remote;
+        const void* member;
+    };
+    for (const Case& c : {
+             Case{"_enableAndroidExtraBannerFeatures", "enableAndroidExtraBannerFeatures",
+                  &config.android.extraBannerFeatures},
+             Case{"_enableIosExtraRewardedVideoFeatures", "enableIosExtraRewardedVideoFeatures",
+                  &config.ios.extraRewardedVideoFeatures},
+             Case{"_androidBannerAdUnitID", "", &config.android.bannerAdUnitId},
+             Case{"iosFastBannerAdUnitId", "", &config.ios.fastBannerAdUnitId},
+             Case{"androidBannerVerticalOffset", "androidBannerVerticalOffset", &config.android.bannerVerticalOffset},
+             Case{"_iosFirstInterstitialTimeout", "iosFirstInterstitialTimeout", &config.ios.firstInterstitialTimeout},
+             Case{"_androidRewardedVideoForceSwitchInterval", "androidRewardedVideoForceSwitchInterval",
+                  &config.android.rewardedVideoForceSwitchInterval},
+             Case{"_iosMrecAdUnitID", "", &config.ios.mrecAdUnitId},
+             Case{"_amazonIosAppId", "", &config.ios.amazonAppId},
+             Case{"_amazonAndroidRewardedVideoId", "", &config.android.amazonRewardedVideoId},
+         }) {
+        const Engine::Field* field = fields.Find(c.field);
+        ASSERT_NE(field, nullptr) << c.field;
+        EXPECT_EQ(field->RemoteSetting() ? field->RemoteSetting()->Name : "", c.remote) << c.field;
+        const void* member = field->As<std::string>();
+        member = member ? member : static_cast<const void*>(field->As<bool>());
+        member = member ? member : static_cast<const void*>(field->As<float>());
+        member = member ? member : static_cast<const void*>(field->As<int>());
+        EXPECT_EQ(member, c.member) << c.field;
+    }
 }
 
 } // namespace
