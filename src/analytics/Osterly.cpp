@@ -81,7 +81,7 @@ void Osterly::StopTrackingStartup() {
     const double duration = Engine::Time::UtcNow() - module._startupTime;
     std::string text = fmt::format("Stopping tracking startup. It took {} seconds.\n", duration);
     for (const auto& [name, seconds] : module._startupProperties) {
-        text += name + ": " + seconds + "\n";
+        text += fmt::format("{}: {}\n", name, seconds);
     }
     module.Logger().Debug(text);
     WhenAnalyticsUp([duration] { SendCustom("TWSDK_Startup", {{"StartupDuration", duration}}); });

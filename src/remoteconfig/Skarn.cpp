@@ -93,7 +93,7 @@ RemoteValue Extract(const Field& field, bool json) {
     if (const auto* value = field.As<std::string>()) {
         return *value;
     }
-    const std::string written = WrittenJson(field);
+    std::string written = WrittenJson(field);
     if (field.GetKind() == Field::Kind::Enum || field.GetKind() == Field::Kind::Integer) {
         return static_cast<std::int32_t>(std::stoll(written));
     }
@@ -435,7 +435,7 @@ void Skarn::LogCachedVariables() {
         } catch (const std::exception&) {
             shown = value.Type().ToString();
         }
-        Logger().Debug(key + " = " + shown);
+        Logger().Debug(fmt::format("{} = {}", key, shown));
     }
 }
 

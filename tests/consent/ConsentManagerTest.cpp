@@ -253,6 +253,7 @@ TEST(ConsentFuzzFindings, EveryKeptInputIsRefusedOrRead) {
         try {
             (void)Tcf::TcString::Decode(text).ToJson();
         } catch (const Tcf::TcStringError&) {
+            // a refused string is a fine answer; only a crash or another exception is a fault
         }
         (void)AdditionalConsent::Parse(text);
     }

@@ -448,6 +448,7 @@ void MultiFullScreenAd<Traits>::SelectAdByRevenue() {
     }
     const Engine::DateTime now = Orrin::DateTimeUtility::Now();
     std::vector<std::pair<double, Unit*>> ranked;
+    ranked.reserve(_adList.size());
     for (const auto& unit : _adList) {
         ranked.emplace_back(Score(*unit, now), unit.get()); // loaded or not
     }

@@ -35,7 +35,7 @@ void RawDataStore::Import() {
     Data.clear();
     for (std::string& path : paths) {
         if (!path.starts_with('/')) {
-            path = Engine::Runtime::Current().Host().assetsFolder + "/" + path;
+            path = fmt::format("{}/{}", Engine::Runtime::Current().Host().assetsFolder, path);
         }
         DataUtility::Parse(path, '\t', false, Data);
     }

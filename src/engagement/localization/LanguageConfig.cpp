@@ -68,6 +68,7 @@ bool LanguageConfig::RemoveLocale(const Locale& locale) {
 
 std::vector<LanguageName> LanguageConfig::GetLanguageNames() const {
     std::vector<LanguageName> names;
+    names.reserve(locales.size());
     for (const Locale& locale : locales) {
         names.push_back({locale.Name, locale.Name});
     }

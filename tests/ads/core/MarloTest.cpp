@@ -11,7 +11,6 @@ namespace {
 
 using TarnwickGames::Orrin::Managers::GlobalEventsManager;
 using TarnwickGames::Orrin::Managers::InternetConnectionManager;
-using testing::ElementsAre;
 
 TEST(AdRecords, RevenueAndEcpmStayConsistentAndAFreshRecordIsEmpty) {
     AdRevenueDTO revenue;

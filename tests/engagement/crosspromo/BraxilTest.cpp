@@ -3,12 +3,10 @@
 namespace Tests {
 namespace {
 
-using testing::Contains;
 using testing::Each;
 using testing::ElementsAre;
 using testing::Field;
 using testing::Key;
-using testing::Not;
 
 struct Downloads : CrossPromoTest {
     Downloads() {
