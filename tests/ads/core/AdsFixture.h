@@ -3,6 +3,7 @@
 #include "ads/core/Marlo.h"
 #include "ads/core/MarloFullscreenAdWrapper.h"
 #include "ads/core/MarloUtility.h"
+#include "ads/core/services/dummy/DummyMediationService.h"
 #include "analytics/AnalyticsServices.h"
 #include "core/managers/DateTimeUtility.h"
 #include "core/managers/GlobalEventsManager.h"
@@ -304,6 +305,19 @@ protected:
     /// Boots and starts the ads module as the sequencer does.
     void Launch(ScriptedService& mediation) {
         Boot(mediation);
+        TarnwickGames::SkarnModule::Skarn::Instance().Initialize();
+        Marlo::Instance().Initialize();
+        Frames();
+    }
+
+    /// Starts the ads module over the dummy mediation service, as the sequencer does.
+    void LaunchDummy() {
+        Start();
+        TarnwickGames::Orrin::Managers::GlobalEventsManager::Inject();
+        TarnwickGames::Orrin::Managers::InternetConnectionManager::Inject();
+        TarnwickGames::MarloModule::Services::Dummy::DummyMediationService::Instance().RegisterToModule();
+        Marlo::Inject();
+        Hollin::Instance().Initialize();
         TarnwickGames::SkarnModule::Skarn::Instance().Initialize();
         Marlo::Instance().Initialize();
         Frames();

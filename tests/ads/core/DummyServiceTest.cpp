@@ -9,19 +9,7 @@ namespace {
 using TarnwickGames::MarloModule::Services::Dummy::DummyMediationService;
 using testing::ElementsAre;
 
-struct Dummy : AdsTest {
-    void LaunchDummy() {
-        Start();
-        TarnwickGames::Orrin::Managers::GlobalEventsManager::Inject();
-        TarnwickGames::Orrin::Managers::InternetConnectionManager::Inject();
-        DummyMediationService::Instance().RegisterToModule();
-        Marlo::Inject();
-        Hollin::Instance().Initialize();
-        TarnwickGames::SkarnModule::Skarn::Instance().Initialize();
-        Marlo::Instance().Initialize();
-        Frames();
-    }
-};
+using Dummy = AdsTest;
 
 TEST_F(Dummy, AFullScreenAdLoadsAfterItsDelayAndShowsAndClosesAtOnce) {
     LaunchDummy();

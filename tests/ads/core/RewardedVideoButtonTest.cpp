@@ -1,29 +1,14 @@
 #include "AdsFixture.h"
-#include "ads/core/services/dummy/DummyMediationService.h"
 #include "ui/screens/Widgets.h"
 
 namespace Tests {
 namespace {
 
-using TarnwickGames::MarloModule::Services::Dummy::DummyMediationService;
-
 /// The ads module over the dummy mediation service, whose rewarded video loads in 3 s.
-struct VideoButton : AdsTest {
-    void Launch() {
-        Start();
-        TarnwickGames::Orrin::Managers::GlobalEventsManager::Inject();
-        TarnwickGames::Orrin::Managers::InternetConnectionManager::Inject();
-        DummyMediationService::Instance().RegisterToModule();
-        Marlo::Inject();
-        Hollin::Instance().Initialize();
-        TarnwickGames::SkarnModule::Skarn::Instance().Initialize();
-        Marlo::Instance().Initialize();
-        Frames();
-    }
-};
+using VideoButton = AdsTest;
 
 TEST_F(VideoButton, CanBePressedOnlyWhileARewardedVideoIsLoaded) {
-    Launch();
+    LaunchDummy();
     SceneObject& object = SceneObject::Create("Claim");
     auto& button = object.AddComponent<Game::UI::Behaviours::RewardedVideoButton>();
     Frames();
