@@ -1,11 +1,24 @@
 #include "ads/core/MarloConfig.h"
 
+#include "ads/core/JoinedNames.h"
 #include "analytics/VistrelConfig.h"
 #include "analytics/VistrelUtility.h"
 
 #include <fmt/ranges.h>
 
 namespace TarnwickGames::MarloModule {
+namespace {
+
+/// The revenue events of one format: its eCPM and cumulative-revenue thresholds and its custom events.
+template <Literal Format>
+void DescribeRevenueEvents(Engine::Fields& fields, std::vector<int>& ecpm, std::vector<int>& cumulativeRevenue,
+                           std::vector<std::string>& custom) {
+    fields.Add(Joined<Format, "EcpmEventThresholds">::name, ecpm);
+    fields.Add(Joined<Format, "CumulativeRevenueEventThresholds">::name, cumulativeRevenue);
+    fields.Add(Joined<"Custom", Format, "RevenueEventsToFirebase">::name, custom);
+}
+
+} // namespace
 
 void MarloConfig::Describe(Engine::Fields& fields) {
     using Parser = Engine::RemoteSettingAttribute::Parser;
@@ -14,36 +27,33 @@ void MarloConfig::Describe(Engine::Fields& fields) {
     fields.Add("_noAdsItem", _noAdsItem);
     fields.Add("AutoLoadBannerAfterInit", AutoLoadBannerAfterInit).Remote("autoLoadBannerAfterInit");
     fields.Add("AutoShowBannerAfterLoad", AutoShowBannerAfterLoad).Remote("autoShowBannerAfterLoad");
-    fields.Add("BannerEcpmEventThresholds", BannerEcpmEventThresholds);
-    fields.Add("BannerCumulativeRevenueEventThresholds", BannerCumulativeRevenueEventThresholds);
-    fields.Add("CustomBannerRevenueEventsToFirebase", CustomBannerRevenueEventsToFirebase);
+    DescribeRevenueEvents<"Banner">(fields, BannerEcpmEventThresholds, BannerCumulativeRevenueEventThresholds,
+                                    CustomBannerRevenueEventsToFirebase);
     fields.Add("AutoLoadInterstitialAfterInit", AutoLoadInterstitialAfterInit).Remote("autoLoadInterstitialAfterInit");
     fields.Add("AutoLoadInterstitialAfterClose", AutoLoadInterstitialAfterClose)
         .Remote("autoLoadInterstitialAfterClose");
     fields.Add("FirstInterstitialShowCap", FirstInterstitialShowCap).Remote("firstInterstitialShowCap");
     fields.Add("RewardedVideoInterstitialCap", RewardedVideoInterstitialCap).Remote("rewardedVideoInterstitialCap");
     fields.Add("InterstitialShowCap", InterstitialShowCap).Remote("interstitialShowCap");
-    fields.Add("InterstitialEcpmEventThresholds", InterstitialEcpmEventThresholds);
-    fields.Add("InterstitialCumulativeRevenueEventThresholds", InterstitialCumulativeRevenueEventThresholds);
-    fields.Add("CustomInterstitialRevenueEventsToFirebase", CustomInterstitialRevenueEventsToFirebase);
+    DescribeRevenueEvents<"Interstitial">(fields, InterstitialEcpmEventThresholds,
+                                          InterstitialCumulativeRevenueEventThresholds,
+                                          CustomInterstitialRevenueEventsToFirebase);
     fields.Add("AutoLoadRewardedVideoAfterInit", AutoLoadRewardedVideoAfterInit)
         .Remote("autoLoadRewardedVideoAfterInit");
     fields.Add("AutoLoadRewardedVideoAfterClose", AutoLoadRewardedVideoAfterClose)
         .Remote("autoLoadRewardedVideoAfterClose");
-    fields.Add("RewardedVideoEcpmEventThresholds", RewardedVideoEcpmEventThresholds);
-    fields.Add("RewardedVideoCumulativeRevenueEventThresholds", RewardedVideoCumulativeRevenueEventThresholds);
-    fields.Add("CustomRewardedVideoRevenueEventsToFirebase", CustomRewardedVideoRevenueEventsToFirebase);
+    DescribeRevenueEvents<"RewardedVideo">(fields, RewardedVideoEcpmEventThresholds,
+                                           RewardedVideoCumulativeRevenueEventThresholds,
+                                           CustomRewardedVideoRevenueEventsToFirebase);
     fields.Add("AutoLoadAppOpenAfterInit", AutoLoadAppOpenAfterInit).Remote("autoLoadAppOpenAfterInit");
     fields.Add("AutoLoadAppOpenAfterClose", AutoLoadAppOpenAfterClose).Remote("autoLoadAppOpenAfterClose");
     fields.Add("FirstAppOpenShowCap", FirstAppOpenShowCap).Remote("firstAppOpenShowCap");
     fields.Add("AppOpenShowCap", AppOpenShowCap).Remote("appOpenShowCap");
-    fields.Add("AppOpenEcpmEventThresholds", AppOpenEcpmEventThresholds);
-    fields.Add("AppOpenCumulativeRevenueEventThresholds", AppOpenCumulativeRevenueEventThresholds);
-    fields.Add("CustomAppOpenRevenueEventsToFirebase", CustomAppOpenRevenueEventsToFirebase);
+    DescribeRevenueEvents<"AppOpen">(fields, AppOpenEcpmEventThresholds, AppOpenCumulativeRevenueEventThresholds,
+                                     CustomAppOpenRevenueEventsToFirebase);
     fields.Add("AutoLoadMrecAfterInit", AutoLoadMrecAfterInit).Remote("autoLoadMrecAfterInit");
-    fields.Add("MrecEcpmEventThresholds", MrecEcpmEventThresholds);
-    fields.Add("MrecCumulativeRevenueEventThresholds", MrecCumulativeRevenueEventThresholds);
-    fields.Add("CustomMrecRevenueEventsToFirebase", CustomMrecRevenueEventsToFirebase);
+    DescribeRevenueEvents<"Mrec">(fields, MrecEcpmEventThresholds, MrecCumulativeRevenueEventThresholds,
+                                  CustomMrecRevenueEventsToFirebase);
     fields.Add("FullscreenAdWrapperEnabled", FullscreenAdWrapperEnabled).Remote("fullscreenAdWrapperEnabled");
     fields.Add("FullscreenAdWrapperIntersBeforeForcedRewarded", FullscreenAdWrapperIntersBeforeForcedRewarded)
         .Remote("fullscreenAdWrapperIntersBeforeForcedRewarded");

@@ -1,9 +1,9 @@
 #include "ads/mediation/ApplovinMediationServiceConfig.h"
 
+#include "ads/core/JoinedNames.h"
 #include "engine/base/Strings.h"
 
 #include <algorithm>
-#include <array>
 
 namespace TarnwickGames::MarloModule::Services::Applovin {
 namespace {
@@ -20,25 +20,6 @@ std::vector<std::string> FastFirst(bool useFast, std::string_view fastId, std::s
     }
     return ids;
 }
-
-/// A string literal as a template argument.
-template <std::size_t Size>
-struct Literal {
-    constexpr Literal(const char (&text)[Size]) { std::copy_n(text, Size, chars.begin()); }
-    std::array<char, Size> chars{};
-};
-
-/// The parts joined into one name that lives for the program, as field names must.
-template <Literal... Parts>
-struct Joined {
-    static constexpr auto chars = [] {
-        std::array<char, ((Parts.chars.size() - 1) + ...) + 1> joined{};
-        auto out = joined.begin();
-        ((out = std::copy_n(Parts.chars.begin(), Parts.chars.size() - 1, out)), ...);
-        return joined;
-    }();
-    static constexpr std::string_view name{chars.data(), chars.size() - 1};
-};
 
 /// One platform's fields; `Upper` and `lower` are its name as it stands inside a field name and at its start.
 template <Literal Upper, Literal lower>

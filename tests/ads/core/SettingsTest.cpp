@@ -50,5 +50,19 @@ TEST_F(Settings, TheChecksNameWhatIsMissing) {
     EXPECT_EQ(failed.front().message, "NoAds Item is null.");
 }
 
+TEST(MarloSettings, EachFormatsRevenueEventListsLoadUnderTheirOwnNames) {
+    MarloConfig config;
+    const auto fields = Engine::Fields::Of(config);
+    const auto ints = [&](std::string_view name) { return fields.Find(name)->As<std::vector<int>>(); };
+    const auto texts = [&](std::string_view name) { return fields.Find(name)->As<std::vector<std::string>>(); };
+    EXPECT_EQ(ints("BannerEcpmEventThresholds"), &config.BannerEcpmEventThresholds);
+    EXPECT_EQ(ints("InterstitialCumulativeRevenueEventThresholds"),
+              &config.InterstitialCumulativeRevenueEventThresholds);
+    EXPECT_EQ(ints("MrecCumulativeRevenueEventThresholds"), &config.MrecCumulativeRevenueEventThresholds);
+    EXPECT_EQ(texts("CustomRewardedVideoRevenueEventsToFirebase"), &config.CustomRewardedVideoRevenueEventsToFirebase);
+    EXPECT_EQ(texts("CustomAppOpenRevenueEventsToFirebase"), &config.CustomAppOpenRevenueEventsToFirebase);
+    EXPECT_EQ(fields.Find("AppOpenEcpmEventThresholds")->RemoteSetting(), std::nullopt);
+}
+
 } // namespace
 } // namespace Tests
