@@ -17,7 +17,7 @@ std::string Formatted(Number number, const std::string& pattern) {
         try {
             return fmt::format(fmt::runtime("{:" + pattern + "}"), number);
         } catch (const fmt::format_error&) {
-            // not a format specification: plain digits below
+            return fmt::format("{}", number); // not a format specification
         }
     }
     return fmt::format("{}", number);

@@ -250,11 +250,16 @@ TEST(ConsentFuzzFindings, EveryKeptInputIsRefusedOrRead) {
         for (std::size_t at = 0; at + 1 < line.size(); at += 2) {
             text.push_back(static_cast<char>(std::stoi(line.substr(at, 2), nullptr, 16)));
         }
-        try {
-            (void)Tcf::TcString::Decode(text).ToJson();
-        } catch (const Tcf::TcStringError&) {
-            // a refused string is a fine answer; only a crash or another exception is a fault
-        }
+        // A refused string is a fine answer; only a crash or another exception is a fault.
+        const auto decodes = [](const std::string& input) {
+            try {
+                (void)Tcf::TcString::Decode(input).ToJson();
+                return true;
+            } catch (const Tcf::TcStringError&) {
+                return false;
+            }
+        };
+        (void)decodes(text);
         (void)AdditionalConsent::Parse(text);
     }
     EXPECT_GT(inputs, 100);
