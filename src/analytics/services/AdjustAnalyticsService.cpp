@@ -302,18 +302,7 @@ void AdjustAnalyticsService::SendECPMEvent(const std::string& eventName, double 
 
 void AdjustAnalyticsService::SendInAppPurchaseRevenueEvent(const std::string& eventName, double price,
                                                            const std::string& currency) {
-    WhenInitialized({this,
-                     [=, this] {
-                         if (eventName.empty()) {
-                             Logger().Error("eventName is invalid!");
-                             return;
-                         }
-                         const std::string token = VistrelUtility::GetToken<IAdjustAnalyticsService>(eventName).value();
-                         const double factor = ServiceConfig()->iapPriceRevenueFactor;
-                         Track({.token = token, .revenue = price * factor, .currency = currency});
-                         Logger().DebugFormat("Send IAP Revenue event: {0} ({1})", eventName, token);
-                     }},
-                    "SendInAppPurchaseRevenueEvent");
+    TrackPurchaseRevenue(eventName, std::nullopt, price, currency);
 }
 
 void AdjustAnalyticsService::SendInAppPurchaseRevenueEvent(const std::string& eventName, const std::string& productId,
@@ -339,6 +328,12 @@ void AdjustAnalyticsService::SendInAppPurchaseRevenueEvent(const std::string& ev
 void AdjustAnalyticsService::SendInAppPurchaseRevenueEvent(const std::string& eventName,
                                                            const std::string& transactionId, double price,
                                                            const std::string& currency) {
+    TrackPurchaseRevenue(eventName, transactionId, price, currency);
+}
+
+void AdjustAnalyticsService::TrackPurchaseRevenue(const std::string& eventName,
+                                                  const std::optional<std::string>& transactionId, double price,
+                                                  const std::string& currency) {
     WhenInitialized({this,
                      [=, this] {
                          if (eventName.empty()) {
@@ -349,9 +344,13 @@ void AdjustAnalyticsService::SendInAppPurchaseRevenueEvent(const std::string& ev
                          Track({.token = token,
                                 .revenue = price * ServiceConfig()->iapPriceRevenueFactor,
                                 .currency = currency,
-                                .transactionId = transactionId});
-                         Logger().DebugFormat("Send IAP Revenue event with transaction: {0} - {1} ({2})", eventName,
-                                              transactionId, token);
+                                .transactionId = transactionId.value_or("")});
+                         if (transactionId) {
+                             Logger().DebugFormat("Send IAP Revenue event with transaction: {0} - {1} ({2})", eventName,
+                                                  *transactionId, token);
+                         } else {
+                             Logger().DebugFormat("Send IAP Revenue event: {0} ({1})", eventName, token);
+                         }
                      }},
                     "SendInAppPurchaseRevenueEvent");
 }

@@ -148,6 +148,9 @@ private:
     void OnReachabilityChanged(Engine::NetworkReachability reachability);
     void OnAttributionChanged(Sdk::Attribution attribution);
     void StoreTracker(const Sdk::Attribution& attribution);
+    /// A purchase's revenue, once the service has started; the log line names the transaction when there is one.
+    void TrackPurchaseRevenue(const std::string& eventName, const std::optional<std::string>& transactionId,
+                              double price, const std::string& currency);
     void OnDeferredDeeplink(const std::string& url);
     void SendDeeplink(const std::string& url);
     Engine::Routine WaitForAttribution(Engine::Action<std::shared_ptr<const IAttributionInfo>> callback);

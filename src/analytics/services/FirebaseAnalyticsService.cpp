@@ -279,18 +279,17 @@ void FirebaseAnalyticsService::SendScreenView(const std::string& screenClass, co
 void FirebaseAnalyticsService::SendSpendVirtualCurrency(const std::string& currency, const std::string& itemName,
                                                         std::int64_t amount,
                                                         const OptionalParameters& extraParameters) {
-    TryThenHold("SendSpendVirtualCurrency",
-                "SendSpendVirtualCurrencyInternal produced an exception, sending WhenInitialized", [=, this] {
-                    Send("SendSpendVirtualCurrency", std::string(EventSpendVirtualCurrency),
-                         {Text(ParameterItemName, itemName),
-                          Text(ParameterVirtualCurrencyName, currency),
-                          {std::string(ParameterValue), amount}},
-                         extraParameters);
-                });
+    SendSpend(currency, itemName, amount, extraParameters);
 }
 
 void FirebaseAnalyticsService::SendSpendVirtualCurrency(const std::string& currency, const std::string& itemName,
                                                         double amount, const OptionalParameters& extraParameters) {
+    SendSpend(currency, itemName, amount, extraParameters);
+}
+
+template <class Amount>
+void FirebaseAnalyticsService::SendSpend(const std::string& currency, const std::string& itemName, Amount amount,
+                                         const OptionalParameters& extraParameters) {
     TryThenHold("SendSpendVirtualCurrency",
                 "SendSpendVirtualCurrencyInternal produced an exception, sending WhenInitialized", [=, this] {
                     Send("SendSpendVirtualCurrency", std::string(EventSpendVirtualCurrency),

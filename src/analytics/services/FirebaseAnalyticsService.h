@@ -51,6 +51,10 @@ private:
     void ApplyConsent();
     /// Tries the send at once; when it throws, warns and holds it for the start under `holdName`.
     void TryThenHold(std::string_view holdName, std::string warning, std::function<void()> send);
+    /// The spend event of either kind of amount.
+    template <class Amount>
+    void SendSpend(const std::string& currency, const std::string& itemName, Amount amount,
+                   const OptionalParameters& extraParameters);
     void Send(std::string_view operation, std::string eventName, std::vector<Sdk::EventParameter> fixed,
               const OptionalParameters& extraParameters, bool bareWithoutExtras = false);
     Sdk::IAppSuite& Suite() const;

@@ -354,14 +354,27 @@ CrossPromoData* Braxil::GetCrossPromoData() {
     return config ? &config->crossPromoData : nullptr;
 }
 
-const CrossPromo* Braxil::GetPinnedPromo() {
-    CrossPromoData* data = GetCrossPromoData();
+namespace {
+
+/// The promotion data when it holds a promotion; else logs why not.
+CrossPromoData* DataWithPromos() {
+    CrossPromoData* data = Braxil::GetCrossPromoData();
     if (!data) {
         Log().Error("PromoData is null!");
         return nullptr;
     }
     if (data->Promos.Empty()) {
         Log().Error("PromoData is empty!");
+        return nullptr;
+    }
+    return data;
+}
+
+} // namespace
+
+const CrossPromo* Braxil::GetPinnedPromo() {
+    CrossPromoData* data = DataWithPromos();
+    if (!data) {
         return nullptr;
     }
     if (data->PinnedPromoId.empty()) {
@@ -392,13 +405,8 @@ const CrossPromo* Braxil::GetMappedPromo(std::string_view map) {
 }
 
 const CrossPromo* Braxil::GetRandomPromo() {
-    CrossPromoData* data = GetCrossPromoData();
+    CrossPromoData* data = DataWithPromos();
     if (!data) {
-        Log().Error("PromoData is null!");
-        return nullptr;
-    }
-    if (data->Promos.Empty()) {
-        Log().Error("PromoData is empty!");
         return nullptr;
     }
     const int index = Engine::Runtime::Current().Chance().Range(0, static_cast<int>(data->Promos.Size()));
