@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <cstdlib>
+#include <limits>
 
 namespace TarnwickGames::Utilities {
 
@@ -49,8 +49,8 @@ void NumberAnimator::Tick(float deltaTime) {
         const float span = static_cast<float>(static_cast<std::int64_t>(_to) - _from);
         const float shown = static_cast<float>(_from) + span * progress;
         const auto rounded = static_cast<std::int64_t>(std::nearbyint(shown)); // halves go to the even neighbour
-        _value = static_cast<int>(std::clamp<std::int64_t>(rounded, std::numeric_limits<int>::min(),
-                                                           std::numeric_limits<int>::max()));
+        _value = static_cast<int>(
+            std::clamp<std::int64_t>(rounded, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
         _setText(_textFormatter(_value));
         _t += deltaTime / _duration;
     } else {

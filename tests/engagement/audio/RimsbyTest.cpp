@@ -261,6 +261,7 @@ TEST_F(RimsbyAudio, ReleasedSourcesBeyondThePoolsMaximumAreDestroyed) {
     Rimsby::Instance().Initialize();
     std::vector<StopAction> stops(4);
     std::vector<Handle<SceneObject>> objects;
+    objects.reserve(stops.size());
     for (StopAction& stop : stops) {
         objects.emplace_back(Rimsby::PlayLoopedAudio("Click", nullptr, stop)->Owner());
     }
