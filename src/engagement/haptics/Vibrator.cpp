@@ -73,7 +73,7 @@ void VibratorDebugger::InitializeRequiredParameters() {
 void VibratorDebugger::InitializeOptionalParameters() {
     int priority = 1;
     for (const auto& [type, name] : NamesOf(VibrationType{})) {
-        AddOptionalButton(fmt::format("Vibrate{}", name), [type] { Vibrator::Vibrate(type); }, priority++);
+        AddOptionalButton(fmt::format("Vibrate{}", name), [kind = type] { Vibrator::Vibrate(kind); }, priority++);
     }
     priority = 10;
     for (const VibrationPreset preset : {VibrationPreset::Success, VibrationPreset::Warning, VibrationPreset::Error}) {
@@ -105,7 +105,7 @@ void VibratorDebugger::InitializeOptionalParameters() {
         {"HF_VIRTUAL_KEY_RELEASE", VIRTUAL_KEY_RELEASE},
     };
     for (const auto& [name, feedback] : feedbacks) {
-        AddOptionalButton(name, [feedback] { Android::HapticFeedback::Feedback(feedback); }, priority++);
+        AddOptionalButton(name, [constant = feedback] { Android::HapticFeedback::Feedback(constant); }, priority++);
     }
 }
 
