@@ -76,7 +76,7 @@ std::vector<Engine::LoadHook> LoadHooks() {
         {LoadStage::BeforeSceneLoad, TarnwickGames::HollinModule::ItemDatabase::Inject},
         {LoadStage::BeforeSceneLoad, TarnwickGames::HollinModule::Hollin::Inject},
         {LoadStage::AfterSceneLoad, Managers::PauseStateManager::Inject},
-        {LoadStage::AfterSceneLoad, TarnwickGames::RimsbyModule::Rimsby::Inject},
+        {LoadStage::AfterSceneLoad, TarnwickGames::RimsbyModule::Rimsby::InjectModule},
         {LoadStage::BeforeSceneLoad, TarnwickGames::PrivacyPolicyPopup::PrivacyPolicy::Inject},
         {LoadStage::BeforeSceneLoad, TarnwickGames::DataUsageConsent::Services::ConsentPlatformService::Inject},
         {LoadStage::AfterSceneLoad, TarnwickGames::DataUsageConsent::DataUsageConsentManager::Inject},

@@ -13,7 +13,7 @@ public:
 
 protected:
     ServiceLifecycle() : Lifecycle({}) {}
-    ~ServiceLifecycle();
+    ~ServiceLifecycle() override;
 
     /// Fails the start when the context expires, at once when it has already. An unknown context runs 10 s.
     void StartTimeout(const std::string& context, bool abortInitializationOnTimeout);

@@ -75,7 +75,8 @@ public:
     StoredValue() = default;
     template <class T>
         requires std::constructible_from<Variant, T&&>
-    StoredValue(T&& value) : _value(std::forward<T>(value)) {}   // NOLINT(google-explicit-constructor)
+    // NOLINTNEXTLINE(google-explicit-constructor,bugprone-forwarding-reference-overload): constrained, it hides no copy
+    StoredValue(T&& value) : _value(std::forward<T>(value)) {}
     StoredValue(const char* text) : _value(std::string(text)) {} // NOLINT(google-explicit-constructor)
     StoredValue(StoredRecord record);                            // NOLINT(google-explicit-constructor)
     StoredValue(StoredList list);                                // NOLINT(google-explicit-constructor)

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace TarnwickGames::Utilities {
 
@@ -43,8 +45,12 @@ void NumberAnimator::Tick(float deltaTime) {
     }
     if (_t < 1) {
         const float progress = std::clamp(_t, 0.0f, 1.0f);
-        const float shown = static_cast<float>(_from) + static_cast<float>(_to - _from) * progress;
-        _value = static_cast<int>(std::nearbyint(shown)); // halves go to the even neighbour
+        // The span of two far-apart ints does not fit an int, and a float near the ends of the range rounds past them.
+        const float span = static_cast<float>(static_cast<std::int64_t>(_to) - _from);
+        const float shown = static_cast<float>(_from) + span * progress;
+        const auto rounded = static_cast<std::int64_t>(std::nearbyint(shown)); // halves go to the even neighbour
+        _value = static_cast<int>(
+            std::clamp<std::int64_t>(rounded, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
         _setText(_textFormatter(_value));
         _t += deltaTime / _duration;
     } else {

@@ -31,6 +31,9 @@ class Rimsby final : public Orrin::Module<Rimsby, RimsbyConfig, RimsbyDebugger> 
 public:
     Utilities::Logger& Logger() override;
 
+    /// The load hook, after the first scene has loaded: the debug page, then the start when the configuration asks.
+    static void InjectModule() { Inject(); }
+
     /// Plays the sound once under `parent` and releases its source after the clip's length in real time.
     static Engine::AudioSource* PlaySingleAudio(std::string_view id, Engine::SceneObject* parent);
     static Engine::AudioSource* PlaySingleAudio(std::string_view id, const Engine::Vec3& position,

@@ -8,6 +8,21 @@ namespace TarnwickGames::VibrationModule {
 using Android::HapticFeedbackConstants;
 using Android::VibrationEffectConstants;
 
+namespace {
+
+/// The configuration, or the defaults of a fresh one while the asset is missing: a haptic needs no start.
+std::shared_ptr<const VibratorConfig> Settings() {
+    if (auto config = Vibrator::Config()) {
+        return config;
+    }
+    struct Defaults {
+        std::shared_ptr<const VibratorConfig> config = std::make_shared<VibratorConfig>();
+    };
+    return Engine::PerRun<Defaults>().config;
+}
+
+} // namespace
+
 void VibrationSequence::Describe(Engine::Fields& fields) {
     fields.Add("VibrationType", VibrationType);
     fields.Add("Delay", Delay);
@@ -58,7 +73,7 @@ void VibratorDebugger::InitializeRequiredParameters() {
 void VibratorDebugger::InitializeOptionalParameters() {
     int priority = 1;
     for (const auto& [type, name] : NamesOf(VibrationType{})) {
-        AddOptionalButton(fmt::format("Vibrate{}", name), [type] { Vibrator::Vibrate(type); }, priority++);
+        AddOptionalButton(fmt::format("Vibrate{}", name), [kind = type] { Vibrator::Vibrate(kind); }, priority++);
     }
     priority = 10;
     for (const VibrationPreset preset : {VibrationPreset::Success, VibrationPreset::Warning, VibrationPreset::Error}) {
@@ -90,15 +105,14 @@ void VibratorDebugger::InitializeOptionalParameters() {
         {"HF_VIRTUAL_KEY_RELEASE", VIRTUAL_KEY_RELEASE},
     };
     for (const auto& [name, feedback] : feedbacks) {
-        AddOptionalButton(name, [feedback] { Android::HapticFeedback::Feedback(feedback); }, priority++);
+        AddOptionalButton(name, [constant = feedback] { Android::HapticFeedback::Feedback(constant); }, priority++);
     }
 }
 
 bool Vibrator::Enabled() {
     auto& enabled = Instance()._enabled;
     if (!enabled) {
-        const auto config = Config();
-        enabled = !config || config->Enabled();
+        enabled = Settings()->Enabled();
     }
     return *enabled;
 }
@@ -117,10 +131,10 @@ void Vibrator::Vibrate(VibrationType type) {
     }
     switch (CurrentPlatform()) {
     case Platform::iOS:
-        iOS::TapticEngine::Impact(Config()->IOSImpactFeedbacks.at(type));
+        iOS::TapticEngine::Impact(Settings()->IOSImpactFeedbacks.at(type));
         return;
     case Platform::Android: {
-        const auto config = Config();
+        const auto config = Settings();
         const VibrationEffectConstants effect = config->AndroidVibrationEffectFallbacks.at(type);
         if (Android::VibrationEffect::VibratePredefined(effect) ||
             Android::HapticFeedback::Feedback(config->AndroidHapticFeedbackFallbacks.at(effect))) {
@@ -142,10 +156,10 @@ void Vibrator::VibratePreset(VibrationPreset preset) {
     }
     switch (CurrentPlatform()) {
     case Platform::iOS:
-        iOS::TapticEngine::Notify(Config()->IOSNotificationFeedbacks.at(preset));
+        iOS::TapticEngine::Notify(Settings()->IOSNotificationFeedbacks.at(preset));
         return;
     case Platform::Android:
-        Orrin::Routines::Extensions::Start(PlaySequence(Config()->AndroidVibrationPresetFallbacks.at(preset)));
+        Orrin::Routines::Extensions::Start(PlaySequence(Settings()->AndroidVibrationPresetFallbacks.at(preset)));
         return;
     case Platform::Other:
         Instance().Logger().Debug(fmt::format("Vibration preset: {}", Engine::NameOf(preset)));

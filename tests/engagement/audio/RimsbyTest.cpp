@@ -94,7 +94,7 @@ TEST_F(RimsbyAudio, VolumesAreClampedStoredAndAppliedAtTheNextStart) {
     EXPECT_FLOAT_EQ(Rimsby::Cordel().Get<float>("SFXVolume_Initial"), -0.05f) << "the mixer's 0 dB";
     EXPECT_FLOAT_EQ(Rimsby::Cordel().Get<float>("MusicVolume_Initial"), -4);
     EXPECT_FLOAT_EQ(sfx.InitialVolume(), -0.05f);
-    EXPECT_FLOAT_EQ(sfx.MaxVolumeLinear(), 1);
+    EXPECT_FLOAT_EQ(sfx.MaxVolumeLinear(), std::pow(10.f, -0.05f / 20));
 
     sfx.SetVolume(-30, false);
     Restart();
@@ -103,6 +103,25 @@ TEST_F(RimsbyAudio, VolumesAreClampedStoredAndAppliedAtTheNextStart) {
     Rimsby::Instance().Initialize();
     EXPECT_EQ(Volume("SFX").CurrentVolume(), 20) << "the last saved value, not the unsaved one";
     EXPECT_EQ(Resources::Load<AudioMixer>("Audio/GameMixer")->GetFloat("SFXVolume"), 20);
+}
+
+TEST_F(RimsbyAudio, TheSettingsToggleMutesEachShippedGroupFromAFreshInstallAndRestoresItsLevel) {
+    // The settings screen's rule: below the maximum goes to the maximum, at the maximum goes to silence.
+    const auto toggle = [](AudioMixerGroupVolumePreset& preset) {
+        preset.CurrentVolume() != preset.MaxVolume() ? preset.SetVolume(preset.MaxVolume(), true)
+                                                     : preset.SetVolumeLinear(0, true);
+    };
+    for (const char* group : {"Music", "SFX"}) {
+        AudioMixerGroupVolumePreset& preset = Volume(group);
+        const float level = preset.CurrentVolume();
+        EXPECT_EQ(level, preset.MaxVolume()) << group << " starts at its maximum, the mixer's own level";
+        toggle(preset);
+        EXPECT_EQ(preset.CurrentVolume(), -80) << group << ": the first press mutes";
+        toggle(preset);
+        EXPECT_EQ(preset.CurrentVolume(), level) << group << ": the second brings the level back";
+        toggle(preset);
+        EXPECT_EQ(preset.CurrentVolume(), -80) << group << ": and the third mutes again";
+    }
 }
 
 TEST_F(RimsbyAudio, AParameterThatTheMixerDoesNotExposeIsReportedButStillStored) {
@@ -242,6 +261,7 @@ TEST_F(RimsbyAudio, ReleasedSourcesBeyondThePoolsMaximumAreDestroyed) {
     Rimsby::Instance().Initialize();
     std::vector<StopAction> stops(4);
     std::vector<Handle<SceneObject>> objects;
+    objects.reserve(stops.size());
     for (StopAction& stop : stops) {
         objects.emplace_back(Rimsby::PlayLoopedAudio("Click", nullptr, stop)->Owner());
     }

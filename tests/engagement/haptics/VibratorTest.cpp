@@ -215,6 +215,16 @@ TEST_F(Haptics, WhenDisabledNoCallReachesThePlatformOnAnyPath) {
     EXPECT_EQ(android->TakeCalls(), (Strings{"VibrationEffect.createPredefined(5)", "vibrator.vibrate(effect)"}));
 }
 
+TEST_F(Haptics, WithoutItsConfigurationAssetTheDefaultsOfAFreshOneServe) {
+    SetAsset("Config/VibratorConfig.json", std::nullopt);
+    OnAndroid(30);
+    Vibrator::Vibrate(VibrationType::Medium);
+    EXPECT_EQ(android->TakeCalls(), (Strings{"VibrationEffect.createPredefined(0)", "vibrator.vibrate(effect)"}));
+    Vibrator::VibratePreset(VibrationPreset::Success);
+    Run(0.2);
+    EXPECT_EQ(android->TakeCalls().size(), 4U) << "both entries of the pattern";
+}
+
 TEST_F(Haptics, APresetPlaysItsEntriesAtTheirOffsetsInRealTime) {
     OnAndroid(30);
     Time::SetTimeScale(0);
