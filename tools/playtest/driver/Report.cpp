@@ -14,6 +14,7 @@ std::string Summary(const Session& session) {
         {"levels_lost", session.LevelsLost()},
         {"level", session.Level()},
         {"coins", session.Coins()},
+        {"coins_min", session.LowestCoins()},
         {"errors", session.Errors()},
         {"frames", session.FrameCount()},
         {"state_hash", fmt::format("{:016x}", session.StateHash())},
