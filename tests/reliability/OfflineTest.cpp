@@ -26,34 +26,39 @@ std::vector<std::string> ErrorsBeyondTheStart(const Session& session) {
     return found;
 }
 
-// Each level is started in a run of its own, as a player coming back to it would, so that a level the player cannot
-// win does not hide the ones after it. The order holds 20 levels; the 21st and 22nd come round to its start again.
-TEST(Offline, EveryLevelOfTheOrderAndTheTwoAfterItLoadsAndPlaysToAnEnd) {
+struct Offline : testing::TestWithParam<std::uint64_t> {};
+
+// Each level in a game of its own, as a player coming back to it would meet it, so that a level the player cannot win
+// hides none after it. The order holds 20 levels; the 21st and 22nd come round to its start again.
+TEST_P(Offline, TheLevelLoadsAndPlaysToAnEndWithNoErrorBeyondTheStarts) {
+    const std::uint64_t level = GetParam();
     TemporaryFolder folder;
-    Session session({.seed = 4, .dataDir = folder.Path(), .offline = true});
-    for (std::uint64_t level = 1; level <= 22; ++level) {
-        SCOPED_TRACE(level);
-        session.Start();
-        Player player(session);
-        ASSERT_TRUE(player.ReachMap()) << player.Problem();
-        ASSERT_EQ(session.Level(), level);
-        const std::size_t ends = session.LevelEnds().size();
-        const int popups = session.LevelsWon() + session.LevelsLost();
-        ASSERT_TRUE(player.PlayLevelEnds(1)) << player.Problem();
-        // An end can be told more than once, as when several enemies reach the flag, but it closes one popup.
-        EXPECT_EQ(session.LevelsWon() + session.LevelsLost(), popups + 1);
-        for (std::size_t end = ends; end < session.LevelEnds().size(); ++end) {
-            EXPECT_EQ(session.LevelEnds()[end].level, level);
-        }
-        EXPECT_EQ(ErrorsBeyondTheStart(session), std::vector<std::string>{});
-        if (PlayerData::Level() != level + 1) { // lost: the next run starts on the next level all the same
-            PlayerData::SetLevel(level + 1);
-            PlayerData::SaveManually();
-        }
-        session.Quit();
+    Session session({.seed = level, .dataDir = folder.Path(), .offline = true});
+    session.Start();
+    ASSERT_TRUE(Player(session).ReachMap());
+    PlayerData::SetLevel(level);
+    PlayerData::SaveManually();
+    session.Quit();
+    session.Start();
+    Player player(session);
+    ASSERT_TRUE(player.ReachMap()) << player.Problem();
+    ASSERT_EQ(session.Level(), level);
+    ASSERT_TRUE(player.PlayLevelEnds(1)) << player.Problem();
+    // An end can be told more than once, as when several enemies reach the flag, but it closes one popup.
+    EXPECT_EQ(session.LevelsWon() + session.LevelsLost(), 1);
+    for (const LevelEnd& end : session.LevelEnds()) {
+        EXPECT_EQ(end.level, level);
     }
+    EXPECT_EQ(session.Level(), session.LevelsWon() == 1 ? level + 1 : level);
+    EXPECT_EQ(ErrorsBeyondTheStart(session), std::vector<std::string>{});
+    session.Quit();
     EXPECT_EQ(session.EscapedExceptions(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLevelOfTheOrderAndTwoMore, Offline, testing::Range<std::uint64_t>(1, 23),
+                         [](const testing::TestParamInfo<std::uint64_t>& level) {
+                             return "Level" + std::to_string(level.param);
+                         });
 
 } // namespace
 } // namespace Tests
