@@ -1,7 +1,9 @@
 #include "tools/playtest/driver/Monkey.h"
 
+#include "economy/inventory/Hollin.h"
 #include "support/Folders.h"
 #include "tools/playtest/driver/Play.h"
+#include "tools/playtest/driver/Report.h"
 #include "tools/playtest/driver/Session.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,24 @@ TEST(Monkey, RandomTouchesLeaveAGameThatPlaysOnFromItsData) {
         session.Quit();
         EXPECT_EQ(session.EscapedExceptions(), 0);
     }
+}
+
+TEST(Monkey, TheSummaryTellsTheLowestCoinCountEvenWhenItCameBackWithinAFrame) {
+    using TarnwickGames::HollinModule::Hollin;
+    Session session({.seed = 3});
+    session.Start();
+    Player player(session);
+    ASSERT_TRUE(player.ReachMap()) << player.Problem();
+    Hollin::AddItem("coin", 100);
+    session.Frame();
+    EXPECT_EQ(session.LowestCoins(), 0);
+    Hollin::AddItem("coin", -250);
+    Hollin::AddItem("coin", 250);
+    session.Frame();
+    EXPECT_EQ(session.LowestCoins(), -150);
+    const std::string summary = Summary(session);
+    EXPECT_NE(summary.find(R"("coins":100,"coins_min":-150,)"), std::string::npos) << summary;
+    session.Quit();
 }
 
 TEST(Monkey, TheSameSeedTouchesAlikeAndAnotherSeedOtherwise) {

@@ -144,6 +144,7 @@ void Session::Start() {
     _fingerReleased = false;
     _watchedLevelManager = nullptr;
     _watchedGameManager = nullptr;
+    _watchingCoins = false;
     _runtime->Start();
     StandIns::MountStandInScreens();
     _current = {};
@@ -292,6 +293,7 @@ void Session::Observe() {
         _watchedGameManager = game;
         game->GameOver.Subscribe({this, &Session::OnGameOver});
     }
+    WatchCoins();
     ReadProgress();
     WatchLevel();
     if (_frames % 30 == 0) {
@@ -305,7 +307,24 @@ void Session::ReadProgress() {
     using TarnwickGames::HollinModule::Hollin;
     _level = TarnwickGames::GameUtilities::Models::PlayerData::Level();
     _coins = Hollin::GetOwnedQuantity("coin");
-    _lowestCoins = std::min(_lowestCoins, _coins);
+    _lowestCoins = std::min(_lowestCoins.value_or(_coins), _coins);
+}
+
+void Session::WatchCoins() {
+    using TarnwickGames::HollinModule::Hollin;
+    if (_watchingCoins) {
+        return;
+    }
+    _watchingCoins = true;
+    // A count that dips and comes back within one frame is seen too.
+    const auto changed = [this](const std::string& item, int /*quantity*/) {
+        if (item == "coin") {
+            const int coins = Hollin::GetOwnedQuantity(item);
+            _lowestCoins = std::min(_lowestCoins.value_or(coins), coins);
+        }
+    };
+    Hollin::ItemAdded().Subscribe({this, changed});
+    Hollin::ItemRemoved().Subscribe({this, changed});
 }
 
 void Session::WatchLevel() {

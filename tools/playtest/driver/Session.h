@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,8 +136,9 @@ public:
     double FrameMilliseconds(double share) const;
     /// Whether the game scene is up and the player's data and inventory have started.
     bool GameIsUp() const;
-    /// Lowest coin count read during the run.
-    int LowestCoins() const { return _lowestCoins; }
+    /// The lowest coin count that the session has seen, at the end of a frame or on any change of the inventory;
+    /// the count at the end while the game was never up.
+    int LowestCoins() const { return _lowestCoins.value_or(_coins); }
 
 private:
     void Observe();
@@ -147,6 +149,7 @@ private:
     void OnLevelEnd(bool win, int stage, Game::Behaviours::LevelState reason);
     void OnGameOver(bool win);
     void WatchLevel();
+    void WatchCoins();
 
     SessionOptions _options;
     std::string _dataFolder;
@@ -169,7 +172,7 @@ private:
     int _lost = 0;
     std::uint64_t _level = 0;
     int _coins = 0;
-    int _lowestCoins = 0;
+    std::optional<int> _lowestCoins;
     int _frames = 0;
     int _escapes = 0;
     std::uint64_t _hash = 14695981039346656037ull;
@@ -177,6 +180,7 @@ private:
     std::vector<int> _frameTimes = std::vector<int>(100000, 0);
     Engine::Handle<Engine::Component> _watchedLevelManager;
     Engine::Handle<Engine::Component> _watchedGameManager;
+    bool _watchingCoins = false; ///< Whether this run's inventory tells the session of its changes.
 };
 
 } // namespace Playtest
