@@ -376,4 +376,8 @@ void Session::MixPositions() {
     }
 }
 
+void Session::SpendTimeAway(double seconds) {
+    _clock->SetUtcNow(_clock->UtcNow().AddSeconds(seconds));
+}
+
 } // namespace Playtest
