@@ -3,10 +3,12 @@
 #include "economy/dailyrewards/DailyRewardManager.h"
 #include "economy/inventory/Hollin.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/PlayerDataManager.h"
 #include "game/flow/ServiceManagers.h"
+#include "ui/screens/MainMenu.h"
 #include "ui/screens/UIManager.h"
 
 #include <algorithm>
@@ -62,6 +64,11 @@ void Offer(Engine::Button* button, Engine::Text* text, const std::shared_ptr<Gam
             button->Owner().Parent() ? button->Owner().Parent()->GetComponent<Engine::RectTransform>() : nullptr) {
         Engine::RebuildLayout(*rect);
     }
+}
+
+/// Whether the item is the player's without paying: owned, or free because the catalogue asks nothing for it.
+bool NothingToPay(const std::optional<Shop::PaymentList>& payments) {
+    return !payments || payments->empty();
 }
 
 void Withdraw(Engine::Button* button) {
@@ -182,7 +189,10 @@ void ShopController::DescribeUiMethods(Engine::UiMethods& methods) {
 }
 
 void ShopController::ExitButtonClicked() {
-    if (UIManager* hub = UIManager::Instance()) {
+    // Through the menu's map tab where there is a menu, so that its bar and its settings button follow the page.
+    if (auto* menu = Engine::Scenes::FindComponent<MainMenuController>()) {
+        menu->MapButtonClicked(false);
+    } else if (UIManager* hub = UIManager::Instance()) {
         hub->OpenMapPage();
     }
 }
@@ -267,7 +277,14 @@ void ShopController::Select(int index, bool tween) {
                                   tween ? scroller->SnapTweenTime() : 0);
     }
     const Shop::ShopEntry& entry = list[static_cast<std::size_t>(index)];
-    Model()->Set(std::string(SelectedItemKey), ShopSelection{entry.item, entry.payments});
+    ShopSelection selection{entry.item, entry.payments};
+    if (SelectedItem() == selection) {
+        // The model stays silent for an unchanged value, yet the page and the room must show the item again, as
+        // on an opening that lands on the item the model was created with.
+        OnItemSelected(false, Boxed(std::move(selection)));
+        return;
+    }
+    Model()->Set(std::string(SelectedItemKey), std::move(selection));
 }
 
 void ShopController::OnCategorySelected(bool, const Boxed& value) {
@@ -289,7 +306,7 @@ void ShopController::OnItemSelected(bool init, const Boxed& value) {
     const ShopSelection kept = selection; // the handlers below may set the key again
     HandlePurchasingContainer(kept.item, kept.payments);
     ItemSelected().Raise(kept.item);
-    if (!kept.payments) {
+    if (NothingToPay(kept.payments)) {
         if (ShopManager* shop = ShopManager::Instance()) {
             shop->Equip(kept.item);
         }
@@ -350,7 +367,7 @@ void ShopController::HandlePurchasingContainer(const std::shared_ptr<GameItem>& 
     Withdraw(view.CoinBuyButton.Get());
     Withdraw(view.RewardedVideoBuyButton.Get());
     Withdraw(view.RealBuyButton.Get());
-    if (!item || !payments || !ConditionCheckForLootbox(*item) || !ConditionCheckForDailyReward(*item)) {
+    if (!item || NothingToPay(payments) || !ConditionCheckForLootbox(*item) || !ConditionCheckForDailyReward(*item)) {
         return;
     }
     for (const std::shared_ptr<Shop::PaymentBase>& payment : *payments) {
