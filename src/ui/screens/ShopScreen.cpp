@@ -249,11 +249,13 @@ void ShopController::ReloadScroller() {
         scroller->ReloadData(0);
     }
     StopAllRoutines();
+    _jumpPending = true;
     StartRoutine(JumpToEquipped());
 }
 
 Engine::Routine ShopController::JumpToEquipped() {
     co_await Engine::NextFrame{};
+    _jumpPending = false;
     const std::optional<std::string> id = ShopManager::GetEquippedID(SelectedCategory());
     std::shared_ptr<GameItem> item;
     if (!id || !ShopManager::TryGetGameItem(*id, item)) {
@@ -314,6 +316,9 @@ void ShopController::OnItemSelected(bool init, const Boxed& value) {
 }
 
 void ShopController::ScrollerSnapped(Engine::CellScroller&, int dataIndex, Engine::CellScrollerCellView&) {
+    if (_jumpPending) {
+        return; // the list's first cell, not the player's choice: selecting it would equip it
+    }
     const Shop::ShopList& list = CategoryList();
     if (dataIndex >= 0 && dataIndex < static_cast<int>(list.size())) {
         const Shop::ShopEntry& entry = list[static_cast<std::size_t>(dataIndex)];
