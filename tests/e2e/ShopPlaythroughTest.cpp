@@ -137,8 +137,7 @@ TEST(ShopPlaythrough, ACancelledSheetGrantsNothingAndARefundFoundAtTheNextStartT
         EXPECT_TRUE(Wears(Shopper::WornInTheRoom(), item));
 
         // The money goes back while the game runs; the store tells of it at the next start.
-        auto* store = dynamic_cast<StandIns::StorePurchasingStandIn*>(
-            session.Runtime().Find<Sdk::IStorePurchasing>());
+        auto* store = dynamic_cast<StandIns::StorePurchasingStandIn*>(session.Runtime().Find<Sdk::IStorePurchasing>());
         ASSERT_NE(store, nullptr);
         store->Refund("gun_eclipse");
         session.Quit();

@@ -2,8 +2,8 @@
 
 #include "economy/shop/ShopScene.h"
 #include "engine/scene/Scenes.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/combat/PlayerBehaviour.h"
 #include "game/combat/PlayerModelBehaviour.h"
