@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "support/RuntimeTest.h"
 
+#include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -84,7 +85,7 @@ TEST_F(ShippedAssets, TheShopsDataRoomAndPicturesLoad) {
             EXPECT_NE(Resources::LoadTemplate(path), nullptr) << path;
         } else {
             for (const auto& [member, value] : json.items()) { // a file of several templates or meshes
-                const std::string full = path + "#" + member;
+                const std::string full = fmt::format("{}#{}", path, member);
                 if (value.contains("parts")) {
                     const auto mesh = Resources::Load<MeshAsset>(full);
                     EXPECT_TRUE(mesh && mesh->GetMesh()) << full;

@@ -146,9 +146,7 @@ Engine::Event<ItemCategory>& ShopController::CategorySelected() {
 }
 
 void ShopController::Open() {
-    ActivateOwner();
-    View().SetBgLock(true);
-    Base::Open();
+    ScreenController::Open(); // activates, raises the blocker, opens the view
     ReloadScroller();
 }
 
@@ -305,7 +303,8 @@ void ShopController::OnItemSelected(bool init, const Boxed& value) {
     if (!selection.item) {
         return;
     }
-    const ShopSelection kept = selection; // the handlers below may set the key again
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the handlers below may set the key again
+    const ShopSelection kept = selection;
     HandlePurchasingContainer(kept.item, kept.payments);
     ItemSelected().Raise(kept.item);
     if (NothingToPay(kept.payments)) {
