@@ -24,6 +24,8 @@ public:
     /// For after every frame.
     void AfterFrame(const Session& session);
     int Written() const { return _written; }
+    /// Writes a PNG of the frame as it stands, under that name.
+    void Take(const std::string& name) { Write(name); }
 
 private:
     void Write(const std::string& name);

@@ -2,10 +2,12 @@
 #include "host/FfmpegVideoDecoder.h"
 #include "tools/playtest/Screenshots.h"
 #endif
+#include "tools/playtest/driver/Look.h"
 #include "tools/playtest/driver/Monkey.h"
 #include "tools/playtest/driver/Play.h"
 #include "tools/playtest/driver/Report.h"
 #include "tools/playtest/driver/Session.h"
+#include "tools/playtest/driver/Shopper.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
@@ -38,6 +40,10 @@ int main(int argc, char** argv) {
     CLI::App* monkey = app.add_subcommand("monkey", "Tap and drag at random, with pauses and connection changes");
     monkey->add_option("--frames", frames, "Frames to run")->check(CLI::PositiveNumber);
     common(monkey);
+    CLI::App* shop = app.add_subcommand("shop", "Reach the map, then open the shop and show each category in turn");
+    shop->add_option("--width", options.screen.x, "Screen width in pixels (default 540)");
+    shop->add_option("--height", options.screen.y, "Screen height in pixels (default 960)");
+    common(shop);
     CLI11_PARSE(app, argc, argv);
 
     Session session(options);
@@ -74,6 +80,39 @@ int main(int argc, char** argv) {
             }
             stuck = !player.PlayLevels(levels);
             problem = player.Problem();
+        } else if (shop->parsed()) {
+            Player player(session);
+            Shopper shopper(session);
+            const auto look = [&](const std::string& name) {
+#if PLAYTEST_WITH_HOST
+                if (shots) {
+                    shots->Take(name);
+                }
+#endif
+                fmt::print("{}: {} selected, coins {}, tab {}\n", name, Shopper::Selected(), session.Coins(),
+                           Shopper::ChosenTab());
+            };
+            stuck = !player.ReachMap() || !shopper.OpenShop();
+            for (const auto category :
+                 {Game::Shop::ItemCategory::Gun, Game::Shop::ItemCategory::Bottom, Game::Shop::ItemCategory::Top,
+                  Game::Shop::ItemCategory::Helmet, Game::Shop::ItemCategory::Bullet}) {
+                if (stuck || !shopper.Choose(category)) {
+                    stuck = true;
+                    problem = "the shop does not show its categories";
+                    break;
+                }
+                session.Run(1.5);
+                look(fmt::format("shop-{}", Engine::NameOf(category)));
+                session.Tap(FindTappable("NextButton").value_or(Tappable{}).point);
+                session.Run(1.5);
+                look(fmt::format("shop-{}-next", Engine::NameOf(category)));
+            }
+            if (!stuck && !shopper.CloseShop()) {
+                stuck = true;
+                problem = "the shop's cross does not lead back to the map";
+            }
+            session.Run(1);
+            look("map-after-shop");
         } else {
             Monkey(session).Run(frames);
         }

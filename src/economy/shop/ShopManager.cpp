@@ -229,16 +229,48 @@ void ShopManager::SetEquippedBottomID(const std::string& id) {
 
 void ShopManager::OnCreate() {
     RebuildItems();
+    TakeOffWhatIsNotOwned();
 }
 
 void ShopManager::OnEnable() {
     TarnwickGames::TessitModule::Tessit::RestoreSuccess().Subscribe({this, &ShopManager::RebuildItems});
     DailyRewards::Instance().dailyRewardTaken.Subscribe({this, &ShopManager::RebuildItems});
+    Hollin::ItemRemoved().Subscribe({this, &ShopManager::OnItemRemoved});
 }
 
 void ShopManager::OnDisable() {
     TarnwickGames::TessitModule::Tessit::RestoreSuccess().Unsubscribe({this, &ShopManager::RebuildItems});
     DailyRewards::Instance().dailyRewardTaken.Unsubscribe({this, &ShopManager::RebuildItems});
+    Hollin::ItemRemoved().Unsubscribe({this, &ShopManager::OnItemRemoved});
+}
+
+void ShopManager::OnItemRemoved(const std::string& itemId, int) {
+    std::shared_ptr<GameItem> item;
+    if (Hollin::HasItem(itemId) || !TryGetGameItem(itemId, item) || GetEquippedID(item->category) != itemId) {
+        return;
+    }
+    RebuildItems(); // it is for sale again
+    TakeOffWhatIsNotOwned();
+}
+
+void ShopManager::TakeOffWhatIsNotOwned() {
+    std::vector<std::shared_ptr<GameItem>> firsts;
+    for (const auto& [category, list] : _items.entries) {
+        const std::optional<std::string> equipped = GetEquippedID(category);
+        const auto entry = std::ranges::find_if(
+            list, [&equipped](const Shop::ShopEntry& listed) { return equipped && listed.item->Id() == *equipped; });
+        if (entry == list.end() || !entry->payments || entry->payments->empty()) {
+            continue; // owned or free, or outside the shop
+        }
+        const auto slot = EquippedSlot(category);
+        std::shared_ptr<GameItem> first;
+        if (slot && TryGetGameItem(slot->second, first)) {
+            firsts.push_back(std::move(first));
+        }
+    }
+    for (const std::shared_ptr<GameItem>& first : firsts) { // the lists may be rebuilt by those who hear of it
+        Equip(first);
+    }
 }
 
 void ShopManager::RebuildItems() {

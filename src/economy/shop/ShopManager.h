@@ -113,6 +113,10 @@ private:
 
     Shop::ShopEntry* FindEntry(const GameItem& item);
     void Finish(const Purchase& purchase);
+    /// Puts the category's first item back on in place of an equipped one that must be bought and is not owned,
+    /// as after a refund.
+    void TakeOffWhatIsNotOwned();
+    void OnItemRemoved(const std::string& itemId, int quantity);
 
     Shop::ShopItems _items;
     std::vector<std::shared_ptr<Purchase>> _purchases;

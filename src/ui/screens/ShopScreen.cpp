@@ -3,10 +3,12 @@
 #include "economy/dailyrewards/DailyRewardManager.h"
 #include "economy/inventory/Hollin.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/PlayerDataManager.h"
 #include "game/flow/ServiceManagers.h"
+#include "ui/screens/MainMenu.h"
 #include "ui/screens/UIManager.h"
 
 #include <algorithm>
@@ -62,6 +64,11 @@ void Offer(Engine::Button* button, Engine::Text* text, const std::shared_ptr<Gam
             button->Owner().Parent() ? button->Owner().Parent()->GetComponent<Engine::RectTransform>() : nullptr) {
         Engine::RebuildLayout(*rect);
     }
+}
+
+/// Whether the item is the player's without paying: owned, or free because the catalogue asks nothing for it.
+bool NothingToPay(const std::optional<Shop::PaymentList>& payments) {
+    return !payments || payments->empty();
 }
 
 void Withdraw(Engine::Button* button) {
@@ -139,9 +146,7 @@ Engine::Event<ItemCategory>& ShopController::CategorySelected() {
 }
 
 void ShopController::Open() {
-    ActivateOwner();
-    View().SetBgLock(true);
-    Base::Open();
+    ScreenController::Open(); // activates, raises the blocker, opens the view
     ReloadScroller();
 }
 
@@ -182,7 +187,10 @@ void ShopController::DescribeUiMethods(Engine::UiMethods& methods) {
 }
 
 void ShopController::ExitButtonClicked() {
-    if (UIManager* hub = UIManager::Instance()) {
+    // Through the menu's map tab where there is a menu, so that its bar and its settings button follow the page.
+    if (auto* menu = Engine::Scenes::FindComponent<MainMenuController>()) {
+        menu->MapButtonClicked(false);
+    } else if (UIManager* hub = UIManager::Instance()) {
         hub->OpenMapPage();
     }
 }
@@ -239,11 +247,13 @@ void ShopController::ReloadScroller() {
         scroller->ReloadData(0);
     }
     StopAllRoutines();
+    _jumpPending = true;
     StartRoutine(JumpToEquipped());
 }
 
 Engine::Routine ShopController::JumpToEquipped() {
     co_await Engine::NextFrame{};
+    _jumpPending = false;
     const std::optional<std::string> id = ShopManager::GetEquippedID(SelectedCategory());
     std::shared_ptr<GameItem> item;
     if (!id || !ShopManager::TryGetGameItem(*id, item)) {
@@ -267,7 +277,14 @@ void ShopController::Select(int index, bool tween) {
                                   tween ? scroller->SnapTweenTime() : 0);
     }
     const Shop::ShopEntry& entry = list[static_cast<std::size_t>(index)];
-    Model()->Set(std::string(SelectedItemKey), ShopSelection{entry.item, entry.payments});
+    ShopSelection selection{entry.item, entry.payments};
+    if (SelectedItem() == selection) {
+        // The model stays silent for an unchanged value, yet the page and the room must show the item again, as
+        // on an opening that lands on the item the model was created with.
+        OnItemSelected(false, Boxed(std::move(selection)));
+        return;
+    }
+    Model()->Set(std::string(SelectedItemKey), std::move(selection));
 }
 
 void ShopController::OnCategorySelected(bool, const Boxed& value) {
@@ -286,10 +303,11 @@ void ShopController::OnItemSelected(bool init, const Boxed& value) {
     if (!selection.item) {
         return;
     }
-    const ShopSelection kept = selection; // the handlers below may set the key again
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the handlers below may set the key again
+    const ShopSelection kept = selection;
     HandlePurchasingContainer(kept.item, kept.payments);
     ItemSelected().Raise(kept.item);
-    if (!kept.payments) {
+    if (NothingToPay(kept.payments)) {
         if (ShopManager* shop = ShopManager::Instance()) {
             shop->Equip(kept.item);
         }
@@ -297,6 +315,9 @@ void ShopController::OnItemSelected(bool init, const Boxed& value) {
 }
 
 void ShopController::ScrollerSnapped(Engine::CellScroller&, int dataIndex, Engine::CellScrollerCellView&) {
+    if (_jumpPending) {
+        return; // the list's first cell, not the player's choice: selecting it would equip it
+    }
     const Shop::ShopList& list = CategoryList();
     if (dataIndex >= 0 && dataIndex < static_cast<int>(list.size())) {
         const Shop::ShopEntry& entry = list[static_cast<std::size_t>(dataIndex)];
@@ -350,7 +371,7 @@ void ShopController::HandlePurchasingContainer(const std::shared_ptr<GameItem>& 
     Withdraw(view.CoinBuyButton.Get());
     Withdraw(view.RewardedVideoBuyButton.Get());
     Withdraw(view.RealBuyButton.Get());
-    if (!item || !payments || !ConditionCheckForLootbox(*item) || !ConditionCheckForDailyReward(*item)) {
+    if (!item || NothingToPay(payments) || !ConditionCheckForLootbox(*item) || !ConditionCheckForDailyReward(*item)) {
         return;
     }
     for (const std::shared_ptr<Shop::PaymentBase>& payment : *payments) {

@@ -125,6 +125,9 @@ private:
     bool ConditionCheckForLootbox(const GameItem& item);
     bool ConditionCheckForDailyReward(const GameItem& item);
     void ShowWarning(std::optional<std::string> warning);
+
+    /// A reload leaves the list at its start until the jump to the equipped item: a snap meanwhile selects nothing.
+    bool _jumpPending = false;
 };
 
 } // namespace Game::UI::Controllers

@@ -231,6 +231,33 @@ TEST_F(Shop, RealMoneyLetsThePurchaseModuleGrantTheItemBeforeThePurchaseIsAnnoun
     EXPECT_EQ(Hollin::GetOwnedQuantity("Gun1"), 1) << "granted once, by the purchase module";
 }
 
+TEST_F(Shop, AnEquippedItemTakenBackIsForSaleAgainAndTheCategorysFirstItemIsWornInstead) {
+    std::string catalogue(Catalogue);
+    catalogue.replace(catalogue.find("\"Gun1\""), 0,
+                      R"("Gun0": {"type": "GameItem", "category": "Gun", "modelTemplate": "Test/Gun"}, )");
+    SetAsset("Config/HollinConfig.json", catalogue);
+    std::string database(Database);
+    database.replace(database.find("\"Gun2\""), 0, R"("Gun0": {"Payments": []}, )");
+    SetAsset("Data/Shop Database.json", database);
+    Launch(0, {"Gun10"});
+    shop->Equip(Item("Gun10"));
+    Heard();
+
+    Hollin::RemoveItem("Gun10", 1); // as a refund or a lapsed subscription does
+    EXPECT_EQ(ShopManager::EquippedGunID(), "Gun0");
+    EXPECT_EQ(Heard(), Strings{"equipped Gun Gun0"});
+    EXPECT_EQ(Payments("Gun10"), "CoinPayment 50");
+
+    shop->Equip(Item("Gun2")); // worn without being owned, as a stored choice from before a refund
+    Heard();
+    Destroy(shop->Owner());
+    Frames(1);
+    shop = &SceneObject::Create("Shop again").AddComponent<ShopManager>();
+    EXPECT_EQ(ShopManager::EquippedGunID(), "Gun0") << "a shop that starts puts back what is not owned";
+    Hollin::RemoveItem("Gun2", 1);
+    EXPECT_EQ(ShopManager::EquippedGunID(), "Gun0");
+}
+
 TEST_F(Shop, ARestoreRebuildsTheListsSoRestoredItemsShowAsOwned) {
     Launch();
     TarnwickGames::Orrin::Managers::InternetConnectionManager::Inject();

@@ -169,6 +169,35 @@ TEST_F(ShopPage, TheCategoryTogglesSwitchTheListAndTellTheRoom) {
     EXPECT_EQ(Offers(), "100*");
 }
 
+TEST_F(ShopPage, AFreeItemIsWornWhenChosenAndACategoryOpensOnWhatIsWornWithoutPuttingOnItsFirstItem) {
+    OpenShop();
+    Hollin::RemoveItem("Helmet0", 1); // the catalogue asks nothing for it: free, though not owned
+    Hollin::AddItem("coin", 100);
+    Tap(*shop->Owner().FindDescendant("HelmetToggle"));
+    Frames(2);
+    EXPECT_EQ(Selected(), "Helmet0");
+    EXPECT_TRUE(shop->View().EquipedText->ActiveSelf());
+    EXPECT_EQ(Offers(), "");
+
+    shop->OnNextButtonClick();
+    Run(0.5);
+    Tap(shop->View().CoinBuyButton->Owner());
+    ASSERT_EQ(ShopManager::EquippedHelmetID(), "Helmet1");
+
+    // Away and back: the list starts at its first cell, yet lands on the worn helmet without putting on the first.
+    Tap(*shop->Owner().FindDescendant("GunToggle"));
+    Frames(2);
+    Tap(*shop->Owner().FindDescendant("HelmetToggle"));
+    Frames(3);
+    EXPECT_EQ(Selected(), "Helmet1");
+    EXPECT_EQ(ShopManager::EquippedHelmetID(), "Helmet1");
+
+    shop->OnPrevButtonClick();
+    Run(0.5);
+    EXPECT_EQ(ShopManager::EquippedHelmetID(), "Helmet0") << "a free item can be worn again";
+    EXPECT_TRUE(shop->View().EquipedText->ActiveSelf());
+}
+
 TEST_F(ShopPage, ALootBoxIsClaimedWithItsVideosAndEachVideoShortOfThePriceEndsThePanel) {
     OpenShop(11); // level 10, whose loot box is the two-video gun, was just won
     int continued = 0;

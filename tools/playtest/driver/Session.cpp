@@ -395,4 +395,8 @@ void Session::MixPositions() {
     }
 }
 
+void Session::SpendTimeAway(double seconds) {
+    _clock->SetUtcNow(_clock->UtcNow().AddSeconds(seconds));
+}
+
 } // namespace Playtest

@@ -107,6 +107,9 @@ public:
     /// Down and up again, over four frames.
     void Tap(Engine::Vec2 point);
 
+    /// Moves the wall clock on by that many seconds, as days spent away from the game do. For between runs.
+    void SpendTimeAway(double seconds);
+
     void SetPaused(bool paused);
     void SetOnline(bool online);
     bool Online() const;
