@@ -137,6 +137,8 @@ private:
     bool _firstSetFreeLookPos = true;
     bool _initialLookAt = true;
     bool _isThisPlayerGun = false;
+    /// How often the bullets in flight were returned: a flight that began before the last return has ended.
+    int _bulletReturns = 0;
 };
 
 } // namespace Game::Behaviours

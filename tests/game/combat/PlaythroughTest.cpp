@@ -259,5 +259,37 @@ TEST_F(Playthrough, TheLastBulletLosesWhileEnemiesStand) {
     ExpectLoss(1, LevelState::BulletsOver);
 }
 
+TEST_F(Playthrough, AnEnemyBulletThatItsGunReturnedGoesBackToThePoolOnceAndNeverArrives) {
+    Launch();
+    controller->OnShotPerformed();
+    player->ScopeActivate(true); // every arriving enemy bullet costs health in the scope
+    auto& enemy = *level->ActiveStage()->Owner().FindChild("enemy 1a")->GetComponent<EnemyBehaviour>();
+    GunBehaviour& enemyGun = *enemy.gunBehaviour.Get();
+    auto& pool = LevelManager::Instance()->BulletPool();
+    const int health = level->PlayerHealth.Value();
+
+    enemy.StartRoutine(enemyGun.AutoShoot({-2, 1.5f, -80}, false, false)); // some three seconds of flight
+    ASSERT_EQ(enemyGun.activeBullets.size(), 1u);
+    const Handle<SceneObject> bullet = enemyGun.activeBullets[0];
+    Frames(3);
+    enemyGun.ReleaseAllBullet();
+    EXPECT_EQ(pool.CountActive(), 0);
+    EXPECT_TRUE(enemyGun.activeBullets.empty());
+    enemy.StartRoutine(enemyGun.AutoShoot({-2, 1.5f, 7}, false, false)); // the pool hands out the same bullet
+    ASSERT_EQ(enemyGun.activeBullets.size(), 1u);
+    EXPECT_TRUE(enemyGun.activeBullets[0] == bullet);
+    Run(4);
+    EXPECT_EQ(level->PlayerHealth.Value(), health - 1) << "only the second flight arrived";
+    EXPECT_EQ(pool.CountActive(), 0);
+    EXPECT_EQ(pool.CountInactive(), pool.CountAll()) << "each flight put the bullet back once";
+
+    enemy.StartRoutine(enemyGun.AutoShoot({-2, 1.5f, -80}, false, false));
+    Frames(3);
+    enemyGun.ReleaseAllBullet();
+    Run(4); // nothing takes the bullet out again before the first flight would have arrived
+    EXPECT_EQ(level->PlayerHealth.Value(), health - 1);
+    EXPECT_EQ(pool.CountInactive(), pool.CountAll());
+}
+
 } // namespace
 } // namespace Tests
