@@ -5,6 +5,7 @@
 #include "engine/animation/Rig.h"
 #include "engine/animation/Tween.h"
 #include "engine/assets/Resources.h"
+#include "engine/cameras/VirtualCamera.h"
 #include "engine/platform/Screen.h"
 #include "engine/runtime/Time.h"
 #include "game/combat/CameraManager.h"
@@ -101,9 +102,19 @@ void PlayerBehaviour::OnStart() {
     State.SetValue(GameState::CutSceneStart);
 }
 
+float PlayerBehaviour::RotationSpeed() {
+    const auto& config = Config();
+    const Managers::CameraManager* cameras = Managers::CameraManager::Instance();
+    if (cameras && cameras->isScopeZoomed) {
+        return config.zoomInRotationSpeed;
+    }
+    const VirtualCamera* scope = cameras ? cameras->ScopeCamera() : nullptr;
+    return scope && scope->IsActiveAndEnabled() ? config.rotationSpeed : config.freeLookRotationSpeed;
+}
+
 void PlayerBehaviour::ControlPlayer(std::optional<Vec2> inputWay) {
     const Vec2 input = inputWay.value_or(Vec2(0));
-    const float speed = Config().freeLookRotationSpeed;
+    const float speed = RotationSpeed();
     const float turn = speed * Time::DeltaTime() * speed;
     Turn({-input.y * turn, input.x * turn});
 }
@@ -113,7 +124,7 @@ void PlayerBehaviour::ControlPlayerByDrag(Vec2 pixels) {
     if (height <= 0) {
         return;
     }
-    const float speed = Config().freeLookRotationSpeed;
+    const float speed = RotationSpeed();
     const float turn = DragTurnPerScreenHeight * speed * speed / height;
     Turn({-pixels.y * turn, pixels.x * turn});
 }
