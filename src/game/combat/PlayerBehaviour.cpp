@@ -7,6 +7,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Time.h"
 #include "game/combat/CameraManager.h"
 #include "game/combat/CombatConfig.h"
@@ -56,6 +57,17 @@ void PlayerBehaviour::Initialize() {
     }
     if (Managers::CameraManager* cameras = Managers::CameraManager::Instance()) {
         cameras->InjectPlayerBehaviour(this);
+    }
+    State.Subscribe({this, &PlayerBehaviour::ShowModelOutsideTheScope});
+}
+
+void PlayerBehaviour::ShowModelOutsideTheScope(bool /*init*/, const GameState& value) {
+    // The scope looks from the player's eye: its own body and gun would fill the lens.
+    const bool shown = value != GameState::Shooting;
+    if (const PlayerModelBehaviour* model = _playerModelBehaviour.Get()) {
+        for (MeshRenderer* renderer : model->Owner().GetComponentsInChildren<MeshRenderer>()) {
+            renderer->SetEnabled(shown);
+        }
     }
 }
 

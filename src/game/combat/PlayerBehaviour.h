@@ -85,6 +85,8 @@ protected:
 private:
     static Engine::Routine ReleaseCountDown(Engine::Handle<PlayerBehaviour> player);
     void Turn(Engine::Vec2 degrees);
+    /// Hides the body and what it carries while the scope is live.
+    void ShowModelOutsideTheScope(bool init, const GameState& value);
     void LookAt(Engine::SceneObject* transform, Engine::Vec3 point);
     void OnLookedAt(Engine::Handle<Engine::SceneObject> transform);
 

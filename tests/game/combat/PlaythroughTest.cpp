@@ -3,6 +3,7 @@
 #include "economy/inventory/Hollin.h"
 #include "economy/shop/ShopManager.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Time.h"
 #include "game/combat/EnemyBehaviour.h"
 #include "game/combat/GunBehaviour.h"
@@ -257,6 +258,23 @@ TEST_F(Playthrough, TheLastBulletLosesWhileEnemiesStand) {
     EXPECT_EQ(gun->BulletCount.Value(), 0);
     EXPECT_EQ(player->State.Value(), GameState::CutSceneStart);
     ExpectLoss(1, LevelState::BulletsOver);
+}
+
+TEST_F(Playthrough, TheScopeHidesThePlayersOwnBodyAndGun) {
+    Launch();
+    SceneObject& model = *player->Owner().FindChild("model");
+    auto& body = model.FindChild("chest")->AddComponent<MeshRenderer>();
+    auto& rifle = gun->Owner().AddComponent<MeshRenderer>();
+    controller->OnShotPerformed();
+    EXPECT_TRUE(body.Enabled()) << "seen until the scope is live";
+    player->ScopeActivate(true);
+    EXPECT_FALSE(body.Enabled());
+    EXPECT_FALSE(rifle.Enabled());
+    controller->OnAimCanceled();
+    Run(1.5); // back to the free look
+    EXPECT_EQ(player->State.Value(), GameState::FreeLook);
+    EXPECT_TRUE(body.Enabled());
+    EXPECT_TRUE(rifle.Enabled());
 }
 
 TEST_F(Playthrough, AnEnemyBulletThatItsGunReturnedGoesBackToThePoolOnceAndNeverArrives) {
