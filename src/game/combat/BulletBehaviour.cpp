@@ -1,9 +1,11 @@
 #include "game/combat/BulletBehaviour.h"
 
+#include "economy/shop/ShopScene.h"
 #include "engine/assets/Fields.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/Scenes.h"
 #include "game/combat/CameraManager.h"
 
 namespace Game::Behaviours {
@@ -24,6 +26,11 @@ constexpr float MissDistance = 8;
 } // namespace
 
 void BulletBehaviour::OnStart() {
+    // A bullet that the shop room shows on its stand stays.
+    const auto* shop = Scenes::FindComponent<Managers::ShopSceneManager>();
+    if (shop && shop->IsShopActive()) {
+        return;
+    }
     StartRoutine(RemoveLater(Owner()));
 }
 
