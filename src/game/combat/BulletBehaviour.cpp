@@ -7,6 +7,8 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scenes.h"
 #include "game/combat/CameraManager.h"
+#include "game/flow/LevelBehaviour.h"
+#include "game/flow/LevelManager.h"
 
 namespace Game::Behaviours {
 
@@ -89,7 +91,11 @@ void PlayerBulletSlowMotionBehaviour::LateUpdate() {
         target && glm::distance(position, target->Position()) < ReleaseDistance && !isBulletCamReleased) {
         ReleaseCam();
     }
+    // A bullet that struck the last enemy flies on or glances off; it has not missed.
+    const LevelBehaviour* level = Managers::LevelManager::CurrentLevel();
+    const bool enemiesLeft = !level || level->ActiveEnemyCount.Value() > 0;
     if (const SceneObject* camera = bulletCamGO.Get(); isBulletCamReleased && camera && !isPlayerMissedInvoked &&
+                                                       enemiesLeft &&
                                                        glm::distance(position, camera->Position()) > MissDistance) {
         PlayerMissed();
     }

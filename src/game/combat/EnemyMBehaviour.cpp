@@ -534,6 +534,9 @@ void EnemyMBehaviour::FreezeCharacter() {
 }
 
 void EnemyMBehaviour::DeFreezeCharacter() {
+    if (isHit) {
+        return; // it fell while frozen: a ragdoll stays down
+    }
     if (Engine::Animator* found = animator.Get()) {
         found->SetEnabled(true);
     }

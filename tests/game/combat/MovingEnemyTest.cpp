@@ -66,7 +66,7 @@ TEST_F(MovingEnemy, APatrolEndsWithThePlayersFirstShotAndOneBegunAfterItEndsAtOn
     EXPECT_EQ(enemy->CurrentState(), EnemyMStates::Wait) << "the empty fight list ran no step";
 }
 
-TEST_F(MovingEnemy, AMissedLastShotBeforeAnyStepStartsTheFightListFromItsFirstStep) {
+TEST_F(MovingEnemy, AResumeAfterAMissStartsFromTheFirstStepUntilAnyRanAndNeverRaisesTheFallen) {
     StateInfo run;
     run.positionToMove = Point("cover", {4, 0, 6});
     run.duration = 1;
@@ -95,6 +95,12 @@ TEST_F(MovingEnemy, AMissedLastShotBeforeAnyStepStartsTheFightListFromItsFirstSt
     Run(0.5 + 1.4);
     EXPECT_EQ(enemy->CurrentState(), EnemyMStates::RunAndCover);
     EXPECT_NEAR(glm::distance(object->Position(), Vec3(4, 0, 6)), 0, 0.01f);
+
+    // Struck while frozen, it stays down when the slow motion ends.
+    enemy->FreezeCharacter();
+    enemy->OnHit(Collision{}, BodyParts::Head);
+    enemy->DeFreezeCharacter();
+    EXPECT_FALSE(object->GetComponent<Animator>()->Enabled());
 }
 
 } // namespace
