@@ -3,6 +3,7 @@
 #include "economy/inventory/Hollin.h"
 #include "engagement/audio/Rimsby.h"
 #include "engagement/haptics/Vibrator.h"
+#include "engine/animation/Particles.h"
 #include "engine/animation/Tween.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/base/Random.h"
@@ -335,6 +336,7 @@ Routine GunBehaviour::FlyEnemyBullet(Handle<GunBehaviour> gun, Vec3 target, bool
     float step = Config().autoBulletSpeed * Time::DeltaTime();
     TarnwickGames::RimsbyModule::Rimsby::PlaySingleAudio("EnemyShooting", nullptr);
     EnemyShooting().Raise();
+    gun->FlashMuzzle();
     while (bullet && glm::distance(bullet->Position(), target) > 0.001f) {
         co_await WaitForEndOfFrame{};
         // A bullet that the gun has returned is no longer this flight's, even once the pool hands it out again; one
@@ -362,6 +364,17 @@ Routine GunBehaviour::FlyEnemyBullet(Handle<GunBehaviour> gun, Vec3 target, bool
             cameras->ActivateParticle();
         }
         PlayerShot().Raise();
+    }
+}
+
+void GunBehaviour::FlashMuzzle() const {
+    SceneObject* flash = Owner().FindDescendant("MuzzleFlash");
+    if (!flash) {
+        return;
+    }
+    flash->SetActive(true);
+    if (ParticleSystem* particles = flash->GetComponent<ParticleSystem>()) {
+        particles->Play();
     }
 }
 

@@ -128,6 +128,8 @@ private:
     void OnBulletLoaded(Engine::SceneObject* bulletTemplate, Engine::Pose pose);
     PlayerBehaviour* Player() const;
     void SetScopeShown(bool shown) const;
+    /// Shows the template's "MuzzleFlash" burst, so that an enemy's shot is seen where it comes from.
+    void FlashMuzzle() const;
 
     int _shotEnemyLayerMask = 0;
     Engine::Handle<Engine::ImpulseSource> _impulseSource;

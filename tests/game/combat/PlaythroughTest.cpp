@@ -2,6 +2,7 @@
 #include "core/managers/PauseStateManager.h"
 #include "economy/inventory/Hollin.h"
 #include "economy/shop/ShopManager.h"
+#include "engine/animation/Particles.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Time.h"
@@ -286,7 +287,14 @@ TEST_F(Playthrough, AnEnemyBulletThatItsGunReturnedGoesBackToThePoolOnceAndNever
     auto& pool = LevelManager::Instance()->BulletPool();
     const int health = level->PlayerHealth.Value();
 
+    SceneObject& flash = SceneObject::Create("MuzzleFlash", &enemyGun.Owner());
+    flash.SetActive(false);
+    auto& burst = flash.AddComponent<ParticleSystem>();
+    burst.looping = false;
+    burst.duration = 0.1f;
+
     enemy.StartRoutine(enemyGun.AutoShoot({-2, 1.5f, -80}, false, false)); // some three seconds of flight
+    EXPECT_TRUE(flash.ActiveSelf() && burst.IsPlaying()) << "the shot is seen leaving the gun";
     ASSERT_EQ(enemyGun.activeBullets.size(), 1u);
     const Handle<SceneObject> bullet = enemyGun.activeBullets[0];
     Frames(3);
