@@ -1,10 +1,14 @@
 #include "game/combat/BulletBehaviour.h"
 
+#include "economy/shop/ShopScene.h"
 #include "engine/assets/Fields.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/Scenes.h"
 #include "game/combat/CameraManager.h"
+#include "game/flow/LevelBehaviour.h"
+#include "game/flow/LevelManager.h"
 
 namespace Game::Behaviours {
 
@@ -24,6 +28,11 @@ constexpr float MissDistance = 8;
 } // namespace
 
 void BulletBehaviour::OnStart() {
+    // A bullet that the shop room shows on its stand stays.
+    const auto* shop = Scenes::FindComponent<Managers::ShopSceneManager>();
+    if (shop && shop->IsShopActive()) {
+        return;
+    }
     StartRoutine(RemoveLater(Owner()));
 }
 
@@ -82,7 +91,11 @@ void PlayerBulletSlowMotionBehaviour::LateUpdate() {
         target && glm::distance(position, target->Position()) < ReleaseDistance && !isBulletCamReleased) {
         ReleaseCam();
     }
+    // A bullet that struck the last enemy flies on or glances off; it has not missed.
+    const LevelBehaviour* level = Managers::LevelManager::CurrentLevel();
+    const bool enemiesLeft = !level || level->ActiveEnemyCount.Value() > 0;
     if (const SceneObject* camera = bulletCamGO.Get(); isBulletCamReleased && camera && !isPlayerMissedInvoked &&
+                                                       enemiesLeft &&
                                                        glm::distance(position, camera->Position()) > MissDistance) {
         PlayerMissed();
     }

@@ -4,9 +4,11 @@
 #include "engagement/haptics/Vibrator.h"
 #include "engine/animation/Tween.h"
 #include "engine/base/Random.h"
+#include "engine/cameras/VirtualCamera.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Time.h"
 #include "game/combat/BulletBehaviour.h"
+#include "game/combat/CameraManager.h"
 #include "game/combat/CombatUtility.h"
 #include "game/combat/GunBehaviour.h"
 #include "game/combat/PlayerBehaviour.h"
@@ -532,6 +534,9 @@ void EnemyMBehaviour::FreezeCharacter() {
 }
 
 void EnemyMBehaviour::DeFreezeCharacter() {
+    if (isHit) {
+        return; // it fell while frozen: a ragdoll stays down
+    }
     if (Engine::Animator* found = animator.Get()) {
         found->SetEnabled(true);
     }
@@ -552,6 +557,11 @@ void GetOutFromRightCover::OnStateEnter(Engine::Animator& animator, const Engine
     _enemyMBehaviour = animator.Owner().GetComponent<EnemyMBehaviour>();
     _transform = animator.Owner();
     Engine::SceneObject& object = animator.Owner();
+    Managers::CameraManager* cameras = Managers::CameraManager::Instance();
+    const Engine::VirtualCamera* scope = cameras ? cameras->ScopeCamera() : nullptr;
+    if (const Engine::SceneObject* facing = scope ? &scope->Owner() : ScopeCameraTransform()) {
+        Tweens::LookAt(object, facing->Position(), moveTime);
+    }
     Tweens::MoveLocalX(object, object.Position().x + 1, moveTime);
 }
 

@@ -3,6 +3,7 @@
 #include "economy/inventory/Hollin.h"
 #include "engagement/audio/Rimsby.h"
 #include "engagement/haptics/Vibrator.h"
+#include "engine/animation/Particles.h"
 #include "engine/animation/Tween.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/base/Random.h"
@@ -43,6 +44,15 @@ constexpr std::string_view ExtraBulletItem = "extraBullet";
 
 bool IsEnemy(const RaycastHit& hit) {
     return hit.collider && hit.collider->Owner().Tag() == EnemyTag;
+}
+
+/// The pivot of a laid-out rectangle on the screen. A sight that was never shown was never laid out either, and its
+/// map to the screen would put it in the bottom left corner: it stands in the middle, where the sights are drawn.
+Vec2 ScreenPointOf(const RectTransform* rect) {
+    if (!rect || rect->LocalRect().size == Vec2(0)) {
+        return Screen::Instance().size * 0.5f;
+    }
+    return Apply(rect->ToScreen(), Vec2(0));
 }
 
 Ray RayThrough(Vec2 screenPoint) {
@@ -88,8 +98,7 @@ void ScopeBehaviour::SetMiddlePointColor(Color color) {
 }
 
 Vec2 ScopeBehaviour::GetPosition() const {
-    const RectTransform* rect = _rectTransform.Get();
-    return rect ? Apply(rect->ToScreen(), Vec2(0)) : Screen::Instance().size * 0.5f;
+    return ScreenPointOf(_rectTransform.Get());
 }
 
 Event<>& GunBehaviour::PlayerShot() {
@@ -150,8 +159,7 @@ Ray GunBehaviour::ScopeRay() const {
 }
 
 Ray GunBehaviour::FreeLookRay() const {
-    const RectTransform* rect = freeLookScopeRectTransform.Get();
-    return RayThrough(rect ? Apply(rect->ToScreen(), Vec2(0)) : Screen::Instance().size * 0.5f);
+    return RayThrough(ScreenPointOf(freeLookScopeRectTransform.Get()));
 }
 
 PlayerBehaviour* GunBehaviour::Player() const {
@@ -186,12 +194,17 @@ void GunBehaviour::AimStep() {
                 player->LookAtScopeCameraTransform(_freeLookHitPos);
             }
         }
-        const auto hit = Physics::Raycast(ScopeRay());
-        if (!hit) {
-            return;
+        // Only the scope's own view tells where the scope aims: before it is live the main camera still shows the
+        // cut-scene or the third-person view, and a hit through the overlay's point there is no aim of the player's.
+        const ScopeBehaviour* shown = scopeBehaviour.Get();
+        if (!shown || shown->IsActive()) {
+            const auto hit = Physics::Raycast(ScopeRay());
+            if (!hit) {
+                return;
+            }
+            _scopeHitPos = hit->point;
+            _firstSetFreeLookPos = false;
         }
-        _scopeHitPos = hit->point;
-        _firstSetFreeLookPos = false;
     }
 
     ScopeBehaviour* scope = scopeBehaviour.Get();
@@ -315,6 +328,7 @@ Routine GunBehaviour::FlyEnemyBullet(Handle<GunBehaviour> gun, Vec3 target, bool
     }
     const Handle<SceneObject> bullet = &levelManager->BulletPool().Get();
     gun->activeBullets.push_back(bullet);
+    const int returns = gun->_bulletReturns;
     if (SceneObject* firePosition = gun->bulletFirePosition.Get()) {
         bullet->SetPosition(firePosition->Position());
         bullet->SetRotation(firePosition->Rotation());
@@ -322,26 +336,27 @@ Routine GunBehaviour::FlyEnemyBullet(Handle<GunBehaviour> gun, Vec3 target, bool
     float step = Config().autoBulletSpeed * Time::DeltaTime();
     TarnwickGames::RimsbyModule::Rimsby::PlaySingleAudio("EnemyShooting", nullptr);
     EnemyShooting().Raise();
+    gun->FlashMuzzle();
     while (bullet && glm::distance(bullet->Position(), target) > 0.001f) {
         co_await WaitForEndOfFrame{};
-        if (!bullet) {
+        // A bullet that the gun has returned is no longer this flight's, even once the pool hands it out again; one
+        // that lies in the pool was returned after its gun was gone.
+        if (!bullet || !bullet->ActiveSelf() || (gun && gun->_bulletReturns != returns)) {
             co_return;
         }
         bullet->SetPosition(MoveTowards(bullet->Position(), target, step));
         step = Config().autoBulletSpeed * Time::DeltaTime();
     }
-    if (!bullet) {
+    if (!bullet || !bullet->ActiveSelf() || (gun && gun->_bulletReturns != returns)) {
         co_return;
     }
     if (LevelBehaviour* level = Managers::LevelManager::CurrentLevel()) {
         level->HitPLayer();
     }
-    // A bullet that the gun has already returned is not returned twice.
-    const bool inFlight = !gun || std::ranges::find(gun->activeBullets, bullet) != gun->activeBullets.end();
     if (gun) {
         std::erase(gun->activeBullets, bullet);
     }
-    if (Managers::LevelManager* manager = Managers::LevelManager::Instance(); manager && inFlight) {
+    if (Managers::LevelManager* manager = Managers::LevelManager::Instance()) {
         manager->BulletPool().Release(*bullet);
     }
     if (isPlayerHit) {
@@ -349,6 +364,17 @@ Routine GunBehaviour::FlyEnemyBullet(Handle<GunBehaviour> gun, Vec3 target, bool
             cameras->ActivateParticle();
         }
         PlayerShot().Raise();
+    }
+}
+
+void GunBehaviour::FlashMuzzle() const {
+    SceneObject* flash = Owner().FindDescendant("MuzzleFlash");
+    if (!flash) {
+        return;
+    }
+    flash->SetActive(true);
+    if (ParticleSystem* particles = flash->GetComponent<ParticleSystem>()) {
+        particles->Play();
     }
 }
 
@@ -404,6 +430,7 @@ void GunBehaviour::ReleaseAllBullet() {
     if (activeBullets.empty()) {
         return;
     }
+    ++_bulletReturns;
     if (Managers::LevelManager* manager = Managers::LevelManager::Instance()) {
         for (const Handle<SceneObject>& bullet : activeBullets) {
             if (SceneObject* found = bullet.Get()) {

@@ -128,6 +128,8 @@ private:
     void OnBulletLoaded(Engine::SceneObject* bulletTemplate, Engine::Pose pose);
     PlayerBehaviour* Player() const;
     void SetScopeShown(bool shown) const;
+    /// Shows the template's "MuzzleFlash" burst, so that an enemy's shot is seen where it comes from.
+    void FlashMuzzle() const;
 
     int _shotEnemyLayerMask = 0;
     Engine::Handle<Engine::ImpulseSource> _impulseSource;
@@ -137,6 +139,8 @@ private:
     bool _firstSetFreeLookPos = true;
     bool _initialLookAt = true;
     bool _isThisPlayerGun = false;
+    /// How often the bullets in flight were returned: a flight that began before the last return has ended.
+    int _bulletReturns = 0;
 };
 
 } // namespace Game::Behaviours

@@ -6,6 +6,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/runtime/Time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Game::Utilities {
@@ -79,20 +80,36 @@ void OnScreenCustomJoystick::VibrateAtMostOncePerSecond() {
     }
 }
 
+bool OnScreenCustomJoystick::TakeEdgePush(Vec2 value) {
+    const auto sent = std::ranges::find(_sentPushes, value);
+    if (sent == _sentPushes.end()) {
+        return false;
+    }
+    _sentPushes.erase(sent);
+    return true;
+}
+
 void OnScreenCustomJoystick::Update() {
+    // What was sent in the last frame has reached the actions in this frame's input phase.
+    _sentPushes.clear();
     if (!_pressed) {
         return;
     }
     const Vec2 screen = Screen::Instance().size;
     _delta = GetNormalizedDelta(_camera.Get(), _previousPosition, _currentPosition) * screen.x;
     const bool resting = _delta == Vec2(0);
-    if (OutOfBoundsX(_currentPosition) && resting) {
-        SendValueToControl(Vec2(EdgePush(_currentPosition.x, screen.x * 0.5f), 0));
+    const auto pushBy = [this](Vec2 push) {
+        SendValueToControl(push);
+        if (push != Vec2(0)) {
+            _sentPushes.push_back(push);
+        }
         VibrateAtMostOncePerSecond();
+    };
+    if (OutOfBoundsX(_currentPosition) && resting) {
+        pushBy(Vec2(EdgePush(_currentPosition.x, screen.x * 0.5f), 0));
     }
     if (OutOfBoundsY(_currentPosition) && resting) {
-        SendValueToControl(Vec2(0, EdgePush(_currentPosition.y, screen.y * 0.5f)));
-        VibrateAtMostOncePerSecond();
+        pushBy(Vec2(0, EdgePush(_currentPosition.y, screen.y * 0.5f)));
     }
     _previousPosition = _currentPosition;
     SendValueToControl(_delta);

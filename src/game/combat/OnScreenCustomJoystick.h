@@ -4,6 +4,8 @@
 #include "engine/render/Camera.h"
 #include "game/flow/GameConfig.h"
 
+#include <vector>
+
 namespace Game::Utilities {
 
 /// A drag stick over the whole touch area: each frame that a finger is down it sends the finger's movement since the
@@ -27,6 +29,9 @@ public:
     void OnPointerUp(Engine::PointerEventData& data) override;
     /// A finger is down on the stick.
     bool IsPressed() const { return _pressed; }
+    /// Whether a value that reached the actions is one of the stick's edge pushes, which turn the view as a stick's
+    /// deflection does, rather than a finger's pixels. Each push sent is answered true once.
+    bool TakeEdgePush(Engine::Vec2 value);
 
     /// The width of the edge band in pixels for the present screen.
     float Bounds() const;
@@ -54,6 +59,8 @@ private:
     Engine::Handle<Engine::Camera> _camera;
     int _boundsYFactor = 100;
     int nextVibrationGap = 1;
+    /// The pushes sent in the last frame, which the actions see in the next input phase.
+    std::vector<Engine::Vec2> _sentPushes;
     std::shared_ptr<TarnwickGames::GameUtilities::Models::GameConfig> _config;
 };
 

@@ -5,7 +5,9 @@
 #include "engine/animation/Rig.h"
 #include "engine/animation/Tween.h"
 #include "engine/assets/Resources.h"
+#include "engine/cameras/VirtualCamera.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Time.h"
 #include "game/combat/CameraManager.h"
 #include "game/combat/CombatConfig.h"
@@ -56,6 +58,17 @@ void PlayerBehaviour::Initialize() {
     if (Managers::CameraManager* cameras = Managers::CameraManager::Instance()) {
         cameras->InjectPlayerBehaviour(this);
     }
+    State.Subscribe({this, &PlayerBehaviour::ShowModelOutsideTheScope});
+}
+
+void PlayerBehaviour::ShowModelOutsideTheScope(bool /*init*/, const GameState& value) {
+    // The scope looks from the player's eye: its own body and gun would fill the lens.
+    const bool shown = value != GameState::Shooting;
+    if (const PlayerModelBehaviour* model = _playerModelBehaviour.Get()) {
+        for (MeshRenderer* renderer : model->Owner().GetComponentsInChildren<MeshRenderer>()) {
+            renderer->SetEnabled(shown);
+        }
+    }
 }
 
 void PlayerBehaviour::CharacterModelCreated(SceneObject* model) {
@@ -101,9 +114,19 @@ void PlayerBehaviour::OnStart() {
     State.SetValue(GameState::CutSceneStart);
 }
 
+float PlayerBehaviour::RotationSpeed() {
+    const auto& config = Config();
+    const Managers::CameraManager* cameras = Managers::CameraManager::Instance();
+    if (cameras && cameras->isScopeZoomed) {
+        return config.zoomInRotationSpeed;
+    }
+    const VirtualCamera* scope = cameras ? cameras->ScopeCamera() : nullptr;
+    return scope && scope->IsActiveAndEnabled() ? config.rotationSpeed : config.freeLookRotationSpeed;
+}
+
 void PlayerBehaviour::ControlPlayer(std::optional<Vec2> inputWay) {
     const Vec2 input = inputWay.value_or(Vec2(0));
-    const float speed = Config().freeLookRotationSpeed;
+    const float speed = RotationSpeed();
     const float turn = speed * Time::DeltaTime() * speed;
     Turn({-input.y * turn, input.x * turn});
 }
@@ -113,7 +136,7 @@ void PlayerBehaviour::ControlPlayerByDrag(Vec2 pixels) {
     if (height <= 0) {
         return;
     }
-    const float speed = Config().freeLookRotationSpeed;
+    const float speed = RotationSpeed();
     const float turn = DragTurnPerScreenHeight * speed * speed / height;
     Turn({-pixels.y * turn, pixels.x * turn});
 }

@@ -25,11 +25,13 @@ public:
     bool ReleaseCountDownActive() const { return _releaseCountDownActive; }
     void SetReleaseCountDownActive(bool active) { _releaseCountDownActive = active; }
 
-    /// Turns both views by a stick's deflection: the configured speed, squared, in degrees per second.
+    /// The look speed of the view that is live: the free look's, the scope's, or the zoomed scope's, which wins.
+    static float RotationSpeed();
+    /// Turns both views by a stick's deflection: the look speed, squared, in degrees per second.
     void ControlPlayer(std::optional<Engine::Vec2> inputWay);
     /// Turns both views by a pointer's movement in screen pixels. A drag over the screen's height turns them by
-    /// `DragTurnPerScreenHeight` times the configured speed, squared, in degrees, whatever the resolution and the
-    /// frame rate: with the default speed a drag across a phone's width turns 72 degrees.
+    /// `DragTurnPerScreenHeight` times the look speed, squared, in degrees, whatever the resolution and the frame
+    /// rate: in the free look a drag across a phone's width turns 72 degrees, and less in the scope.
     void ControlPlayerByDrag(Engine::Vec2 pixels);
     static constexpr float DragTurnPerScreenHeight = 2;
     void ShootTheGun();
@@ -83,6 +85,8 @@ protected:
 private:
     static Engine::Routine ReleaseCountDown(Engine::Handle<PlayerBehaviour> player);
     void Turn(Engine::Vec2 degrees);
+    /// Hides the body and what it carries while the scope is live.
+    void ShowModelOutsideTheScope(bool init, const GameState& value);
     void LookAt(Engine::SceneObject* transform, Engine::Vec3 point);
     void OnLookedAt(Engine::Handle<Engine::SceneObject> transform);
 

@@ -9,6 +9,8 @@
 #include "game/flow/PlayerDataManager.h"
 #include "game/flow/ServiceManagers.h"
 
+#include <utility>
+
 namespace Game::Controller {
 
 using namespace Engine;
@@ -40,7 +42,9 @@ bool PlayerController::IsDragging() {
 
 void PlayerController::OnMoveOrLook(const Utilities::CallbackContext& context) {
     const Vec2 value = context.ReadValue<Vec2>();
-    if (IsDragging()) {
+    // The stick's pushes at the screen's edge are deflections: they turn the view at the look speed for as long as
+    // the finger rests there.
+    if (IsDragging() && !_joystick->TakeEdgePush(value)) {
         OnLookDragged(value);
     } else {
         OnMovePerformed(value);
@@ -93,8 +97,10 @@ void PlayerController::OnAimCanceled() {
     if (player) {
         player->SetReleaseCountDownActive(true);
     }
-    _canControlPlayer = false;
-    if (!player || player->State.Value() != GameState::Shooting) {
+    // A control bound to both Aim and Shot, such as the touch area or a joystick's trigger, cancels both on one
+    // release: only the release that ends a held press fires.
+    const bool pressHeld = std::exchange(_canControlPlayer, false);
+    if (!pressHeld || !player || player->State.Value() != GameState::Shooting) {
         return;
     }
     _lastRoutine.Stop();

@@ -41,7 +41,7 @@ protected:
 private:
     /// The player to turn, while a press is held in the free look or the scope.
     Behaviours::PlayerBehaviour* LookingPlayer() const;
-    /// A drag of the on-screen stick sends pixels; a gamepad's stick sends its deflection.
+    /// A drag of the on-screen stick sends pixels; its edge pushes and a gamepad's stick send a deflection.
     void OnMoveOrLook(const Utilities::CallbackContext& context);
     bool IsDragging();
 

@@ -1,3 +1,4 @@
+#include "economy/shop/ShopScene.h"
 #include "engine/cameras/Impulse.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Time.h"
@@ -170,6 +171,22 @@ TEST_F(Firing, TheRecoilKicksTheScopeUpAndSettlesUntilTheNextLook) {
     controller->OnShotPerformed();
     controller->OnMovePerformed({0, 0});
     EXPECT_NEAR(DeltaAngle(0, scope->EulerAngles().x), 0, 1e-4f);
+}
+
+TEST_F(Firing, ABulletRemovesItselfAfterFiveSecondsUnlessTheShopRoomShowsIt) {
+    Build();
+    auto& shop = SceneObject::Create("Shop").AddComponent<Game::Managers::ShopSceneManager>();
+    shop.shopHandler = &SceneObject::Create("Handler", &shop.Owner());
+    for (const bool inTheShop : {false, true}) {
+        SCOPED_TRACE(inTheShop);
+        shop.shopHandler->SetActive(inTheShop);
+        SceneObject& bullet = Instantiate(*Resources::LoadTemplate("Test/Bullet"), Pose{});
+        const Handle<SceneObject> shown = bullet;
+        Run(4.9);
+        EXPECT_TRUE(shown);
+        Run(0.2);
+        EXPECT_EQ(static_cast<bool>(shown), inTheShop);
+    }
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
+#include "engine/runtime/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/combat/CameraManager.h"
 #include "game/combat/PlayerFixture.h"
 
 namespace Tests {
@@ -107,6 +111,64 @@ TEST_F(Looking, AnArrivalPointsBothViewsAtTheStageAndSetsBordersAroundIt) {
     EXPECT_NEAR(scope->LocalEulerAngles().y, 45, 1e-3f);
     EXPECT_NEAR(player->playerRotationYBorder.x, 45 - 180, 1e-3f);
     EXPECT_NEAR(player->playerRotationYBorder.y, 45 + 180, 1e-3f);
+}
+
+TEST_F(Looking, TheLookSpeedIsTheScopesOnceZoomedIn) {
+    Build();
+    player->State.SetValue(GameState::FreeLook);
+    controller->OnAimPerformed();
+    auto& cameras = *Game::Managers::CameraManager::Instance();
+    for (const bool zoomed : {false, true}) {
+        cameras.isScopeZoomed = zoomed;
+        player->playerRotation = Vec3(0);
+        controller->OnMovePerformed({1, 0});
+        const float speed = zoomed ? Config().zoomInRotationSpeed : Config().freeLookRotationSpeed;
+        EXPECT_NEAR(player->playerRotation.y, speed * speed * Time::DeltaTime(), 1e-4f) << zoomed;
+    }
+}
+
+/// The gun's sights on a canvas as the shipped guns have them, both hidden until the player's state shows them: so
+/// the scope's overlay has never been laid out when the player arrives at a stage.
+TEST_F(Looking, TheFirstLookThroughTheScopeGoesWhereTheFreeLookAimed) {
+    Build();
+    EnterLevel(1);
+    SceneObject& sights = SceneObject::Create("Sights", &gun->Owner());
+    sights.AddComponent<Canvas>();
+    const auto sight = [&](std::string name) -> SceneObject& {
+        SceneObject& object = SceneObject::Create(std::move(name), &sights);
+        object.AddComponent<RectTransform>().SetSizeDelta({120, 120});
+        return object;
+    };
+    SceneObject& crosshair = sight("FreeLookScope");
+    crosshair.SetActive(false);
+    gun->freeLookScope = crosshair;
+    gun->freeLookScopeRectTransform = crosshair.GetComponent<RectTransform>();
+    gun->scopeBehaviour = &sight("ScopeOverlay").AddComponent<Game::Behaviours::ScopeBehaviour>();
+
+    // The ground under the player and an enemy ahead; the main camera shows the third-person view until the scope.
+    SceneObject& ground = SceneObject::Create("Ground");
+    ground.SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().SetSize({200, 1, 200});
+    SceneObject& enemy = Target("Enemy", {2, 1.6f, 20}, 0.5f);
+    scope->SetLocalPosition({0, 1.6f, 0});
+    thirdPerson->SetLocalPosition({0.5f, 1.8f, -2});
+    SceneObject& camera = Camera::Main()->Owner();
+    camera.SetParent(thirdPerson, Keep::LocalPose);
+
+    player->OnCutSceneEnd(&enemy);
+    Frames(5); // the third-person camera blends in
+    player->State.SetValue(GameState::FreeLook);
+    gun->OnFreeLookCameraActive();
+    ASSERT_TRUE(crosshair.ActiveSelf());
+    Frames(5);
+    controller->OnShotPerformed();
+    player->ScopeActivate(true);
+    camera.SetParent(scope, Keep::LocalPose);
+    Frames(3);
+
+    const Vec3 toEnemy = glm::normalize(enemy.Position() - scope->Position());
+    EXPECT_GT(glm::dot(scope->Forward(), toEnemy), std::cos(glm::radians(2.0f)))
+        << "the scope looks along " << scope->Forward().x << "," << scope->Forward().y << "," << scope->Forward().z;
 }
 
 } // namespace

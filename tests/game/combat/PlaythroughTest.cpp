@@ -2,7 +2,9 @@
 #include "core/managers/PauseStateManager.h"
 #include "economy/inventory/Hollin.h"
 #include "economy/shop/ShopManager.h"
+#include "engine/animation/Particles.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Time.h"
 #include "game/combat/EnemyBehaviour.h"
 #include "game/combat/GunBehaviour.h"
@@ -257,6 +259,62 @@ TEST_F(Playthrough, TheLastBulletLosesWhileEnemiesStand) {
     EXPECT_EQ(gun->BulletCount.Value(), 0);
     EXPECT_EQ(player->State.Value(), GameState::CutSceneStart);
     ExpectLoss(1, LevelState::BulletsOver);
+}
+
+TEST_F(Playthrough, TheScopeHidesThePlayersOwnBodyAndGun) {
+    Launch();
+    SceneObject& model = *player->Owner().FindChild("model");
+    auto& body = model.FindChild("chest")->AddComponent<MeshRenderer>();
+    auto& rifle = gun->Owner().AddComponent<MeshRenderer>();
+    controller->OnShotPerformed();
+    EXPECT_TRUE(body.Enabled()) << "seen until the scope is live";
+    player->ScopeActivate(true);
+    EXPECT_FALSE(body.Enabled());
+    EXPECT_FALSE(rifle.Enabled());
+    controller->OnAimCanceled();
+    Run(1.5); // back to the free look
+    EXPECT_EQ(player->State.Value(), GameState::FreeLook);
+    EXPECT_TRUE(body.Enabled());
+    EXPECT_TRUE(rifle.Enabled());
+}
+
+TEST_F(Playthrough, AnEnemyBulletThatItsGunReturnedGoesBackToThePoolOnceAndNeverArrives) {
+    Launch();
+    controller->OnShotPerformed();
+    player->ScopeActivate(true); // every arriving enemy bullet costs health in the scope
+    auto& enemy = *level->ActiveStage()->Owner().FindChild("enemy 1a")->GetComponent<EnemyBehaviour>();
+    GunBehaviour& enemyGun = *enemy.gunBehaviour.Get();
+    auto& pool = LevelManager::Instance()->BulletPool();
+    const int health = level->PlayerHealth.Value();
+
+    SceneObject& flash = SceneObject::Create("MuzzleFlash", &enemyGun.Owner());
+    flash.SetActive(false);
+    auto& burst = flash.AddComponent<ParticleSystem>();
+    burst.looping = false;
+    burst.duration = 0.1f;
+
+    enemy.StartRoutine(enemyGun.AutoShoot({-2, 1.5f, -80}, false, false)); // some three seconds of flight
+    EXPECT_TRUE(flash.ActiveSelf() && burst.IsPlaying()) << "the shot is seen leaving the gun";
+    ASSERT_EQ(enemyGun.activeBullets.size(), 1u);
+    const Handle<SceneObject> bullet = enemyGun.activeBullets[0];
+    Frames(3);
+    enemyGun.ReleaseAllBullet();
+    EXPECT_EQ(pool.CountActive(), 0);
+    EXPECT_TRUE(enemyGun.activeBullets.empty());
+    enemy.StartRoutine(enemyGun.AutoShoot({-2, 1.5f, 7}, false, false)); // the pool hands out the same bullet
+    ASSERT_EQ(enemyGun.activeBullets.size(), 1u);
+    EXPECT_TRUE(enemyGun.activeBullets[0] == bullet);
+    Run(4);
+    EXPECT_EQ(level->PlayerHealth.Value(), health - 1) << "only the second flight arrived";
+    EXPECT_EQ(pool.CountActive(), 0);
+    EXPECT_EQ(pool.CountInactive(), pool.CountAll()) << "each flight put the bullet back once";
+
+    enemy.StartRoutine(enemyGun.AutoShoot({-2, 1.5f, -80}, false, false));
+    Frames(3);
+    enemyGun.ReleaseAllBullet();
+    Run(4); // nothing takes the bullet out again before the first flight would have arrived
+    EXPECT_EQ(level->PlayerHealth.Value(), health - 1);
+    EXPECT_EQ(pool.CountInactive(), pool.CountAll());
 }
 
 } // namespace

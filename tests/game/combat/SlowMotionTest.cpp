@@ -72,11 +72,18 @@ TEST_F(SlowMotion, TheLastKillIsWatchedFromTheBulletSmoothlyAndTimeThenRunsAtIts
     EXPECT_EQ(camera->Parent(), nullptr);
     EXPECT_NEAR(camera->Position().z, 25, 0.5f);
     EXPECT_EQ(Game::Managers::CameraManager::Instance()->bulletCamera.Get(), camera) << "handed to the cameras";
+    Game::Managers::LevelManager::CurrentLevel()->ActiveEnemyCount.SetValue(0);
     gun->LastEnemyHitten(); // the stage reports the last enemy down
+    int missed = 0;
+    Game::Behaviours::PlayerBulletSlowMotionBehaviour::OnPlayerMissed().Subscribe([&] { ++missed; });
+    bullet->SetPosition(camera->Position() + Vec3(0, 0, 12)); // glanced off the head and flew on
 
     EXPECT_TRUE(RunUntil([] { return Time::TimeScale() == 1; }, 3));
     EXPECT_FALSE(gun->isGameCurrentlyInSlowMotion);
     EXPECT_FALSE(gun->LastEnemyRaycastHit);
+    EXPECT_EQ(missed, 0) << "a bullet that struck the last enemy has not missed";
+    EXPECT_FALSE(gun->scopeBehaviour->Owner().ActiveSelf());
+    EXPECT_EQ(Game::Managers::CameraManager::Instance()->bulletCamera.Get(), camera) << "it still shows the fall";
 }
 
 TEST_F(SlowMotion, ABulletThatPassesItsTargetIsReportedOnceAndTheViewComesBack) {
