@@ -1,3 +1,4 @@
+#include "core/utilities/NumberAnimator.h"
 #include "engine/scene/Scenes.h"
 #include "game/combat/TeammateBehaviour.h"
 #include "game/flow/GameConfig.h"
@@ -60,6 +61,17 @@ TEST(Playthrough, TheSameSeedPlaysTheSameRunAndAnotherSeedAnother) {
     EXPECT_NE(PlayOneLevel(8), first);
 }
 
+/// What each win popup of the run showed against the level won and the coins that it paid.
+void ExpectWinPopupsTellTheirLevels(const Session& session) {
+    for (const LevelEnd& end : session.LevelEnds()) {
+        if (end.win) {
+            EXPECT_EQ(end.popupLevel, std::to_string(end.level)) << "the popup after level " << end.level;
+            EXPECT_EQ(end.popupCoins, TarnwickGames::Utilities::NumberAnimator::DefaultFormatter(end.coinsAfter - end.coinsBefore))
+                << "the popup after level " << end.level;
+        }
+    }
+}
+
 TEST(Playthrough, ASecondRunOnTheSameDataGoesOnFromTheNextLevel) {
     TemporaryFolder folder;
     std::uint64_t reached = 0;
@@ -67,18 +79,20 @@ TEST(Playthrough, ASecondRunOnTheSameDataGoesOnFromTheNextLevel) {
         Session first({.seed = 3, .dataDir = folder.Path()});
         first.Start();
         Player player(first);
-        ASSERT_TRUE(player.PlayLevels(1)) << player.Problem();
+        ASSERT_TRUE(player.PlayLevels(2)) << player.Problem();
         reached = first.Level();
+        ExpectWinPopupsTellTheirLevels(first);
         first.Quit();
     }
-    EXPECT_EQ(reached, 2u);
+    EXPECT_EQ(reached, 3u);
     Session second({.seed = 4, .dataDir = folder.Path()});
     second.Start();
     Player player(second);
-    ASSERT_TRUE(player.PlayLevels(1)) << player.Problem();
+    ASSERT_TRUE(player.PlayLevels(2)) << player.Problem();
     ASSERT_FALSE(second.LevelEnds().empty());
     EXPECT_EQ(second.LevelEnds().front().level, reached) << "no level is played twice, none is skipped";
-    EXPECT_EQ(second.Level(), reached + 1);
+    EXPECT_EQ(second.Level(), reached + 2);
+    ExpectWinPopupsTellTheirLevels(second);
     second.Quit();
 }
 

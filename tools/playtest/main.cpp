@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     SessionOptions options;
     std::string screenshots;
     int levels = 1;
+    std::uint64_t fromLevel = 0;
     int frames = 1000;
     bool verbose = false;
 
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     CLI::App* play = app.add_subcommand("play", "Play until that many more levels are won, then quit");
     play->add_option("--levels", levels, "Levels to win")->check(CLI::NonNegativeNumber);
     play->add_flag("--verbose", verbose, "Tell each tap and shot");
+    play->add_option("--from-level", fromLevel, "Start at that level number, as a player who got there would")
+        ->check(CLI::PositiveNumber);
     common(play);
     CLI::App* monkey = app.add_subcommand("monkey", "Tap and drag at random, with pauses and connection changes");
     monkey->add_option("--frames", frames, "Frames to run")->check(CLI::PositiveNumber);
@@ -73,6 +76,13 @@ int main(int argc, char** argv) {
     std::string problem;
     try {
         session.Start();
+        if (fromLevel > 0) {
+            Player first(session);
+            if (!first.ReachMap()) {
+                throw std::runtime_error("the map never showed, so the level could not be set: " + first.Problem());
+            }
+            session.RestartAtLevel(fromLevel);
+        }
         if (play->parsed()) {
             Player player(session);
             if (verbose) {

@@ -79,7 +79,9 @@ void InGameBonusController::Open() {
     for (const auto& entry : NamesOf(BonusType{})) {
         Model()->Set(std::string(entry.name), false);
     }
+    _opening = true; // the opening below starts the timer
     ActivateOwner();
+    _opening = false;
     Base::Open();
 }
 
@@ -102,9 +104,21 @@ void InGameBonusController::SetModelData(int bonusType) {
 }
 
 void InGameBonusController::OnOpenEnd() {
-    if (Owner().ActiveInHierarchy()) { // hidden before its opening ended, no banner is up to time out
-        StartRoutine(CloseAfterDelay());
+    if (Owner().ActiveInHierarchy()) { // hidden, the timer starts when the banner shows again
+        StartCloseTimer();
     }
+}
+
+void InGameBonusController::OnEnable() {
+    Base::OnEnable();
+    // Shown again open, its timer having never started or stopped with the banner: it times out afresh.
+    if (!_opening && View().IsOpen() && !View().IsClosing()) {
+        StartCloseTimer();
+    }
+}
+
+void InGameBonusController::StartCloseTimer() {
+    StartRoutine(CloseAfterDelay());
 }
 
 Engine::Routine InGameBonusController::CloseAfterDelay() {

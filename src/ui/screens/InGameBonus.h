@@ -56,11 +56,16 @@ public:
     void SetModelData(BonusType bonusType);
     void SetModelData(int bonusType);
 
+protected:
+    void OnEnable() override;
+
 private:
     void OnOpenEnd();
+    void StartCloseTimer();
     Engine::Routine CloseAfterDelay();
 
     BonusType _bonusType = BonusType::HeadShot;
+    bool _opening = false;
 };
 
 } // namespace Game::UI::Controllers

@@ -202,9 +202,13 @@ void WinView::AnimateEarnedCoins(int value) {
     }
 }
 
+void WinView::ShowWonLevel(std::uint64_t level) {
+    SetText(_levelText.Get(), std::to_string(level == 0 ? 0 : level - 1));
+}
+
 void WinView::HandleProgressBar(std::uint64_t level) {
     const std::uint64_t won = level == 0 ? 0 : level - 1;
-    SetText(_levelText.Get(), std::to_string(won));
+    ShowWonLevel(level);
     auto from = Managers::ShopManager::GetLootBoxProgress(won);
     if (!from && won != 0) {
         SetShown(_lootboxContainer.Get(), false);
@@ -314,6 +318,7 @@ void WinController::OnOpenBegin() {
     const auto digit = static_cast<int>((level - 1) % 10);
     const auto has = [digit](const std::vector<int>& list) { return std::ranges::find(list, digit) != list.end(); };
     view.SetCrossPromoCards(has(config.crossPromoLevelList.winSmall), has(config.crossPromoLevelList.winLarge));
+    view.ShowWonLevel(level); // not the last popup's, nor the template's, while the popup scales in
 
     const bool withMultiplier = level % 2 == 1; // the won level's number is even
     SetShown(view.buttonRewardMultiplierPart.Get(), false);

@@ -65,6 +65,8 @@ public:
     void UpdateUIData();
     /// Counts the earned-coins text to that value.
     void AnimateEarnedCoins(int value);
+    /// Writes the number of the level just won, one below the player's level.
+    void ShowWonLevel(std::uint64_t level);
     /// Lays the loot-box bar out for the player's level and raises LootBoxBarAnimationEnd, or hides the bar.
     void HandleProgressBar(std::uint64_t level);
     void SetPanelPosition(bool evenLevel);

@@ -203,6 +203,59 @@ TEST_F(Screens, ABonusBannerHiddenBeforeItsOpeningEndsStartsNoTimer) {
     EXPECT_EQ(log->Count("A routine cannot start"), 0);
 }
 
+TEST_F(Screens, ABonusBannerReopenedAfterItWasHiddenTimesOut) {
+    Launch();
+    auto* banner = hub->InGameBonusController();
+    std::vector<Game::BonusType> closed;
+    Game::UI::Controllers::InGameBonusController::BonusUIClosed().Subscribe([&](auto type) { closed.push_back(type); });
+    Run(3); // the level behind the map has loaded
+    banner->Owner().Parent()->SetActive(true); // the overlay, up while a level is played
+    // Hidden while it opens or while its timer runs (by itself, with the overlay at a level's end, or closed by the
+    // pause menu), then shown again: the next bonus opens it, and that banner times out.
+    enum class Hide { Banner, Overlay, Closed };
+    Engine::SceneObject* overlay = banner->Owner().Parent();
+    for (const Hide how : {Hide::Banner, Hide::Overlay, Hide::Closed}) {
+        for (const double hideAfter : {0.1, 1.0}) {
+            closed.clear();
+            banner->Open();
+            banner->SetModelData(Game::BonusType::HeadShot);
+            Run(hideAfter);
+            Engine::SceneObject& hidden = how == Hide::Overlay ? *overlay : banner->Owner();
+            if (how == Hide::Closed) {
+                hub->CloseInGameBonusUI();
+            } else {
+                hidden.SetActive(false);
+            }
+            Run(1);
+            hidden.SetActive(true);
+            banner->Open();
+            banner->SetModelData(Game::BonusType::Vandalism);
+            Run(3.5);
+            EXPECT_THAT(closed, testing::Contains(Game::BonusType::Vandalism))
+                << "hidden in the way " << static_cast<int>(how) << " after " << hideAfter << " s";
+            EXPECT_FALSE(banner->View().IsOpen());
+        }
+    }
+}
+
+TEST_F(Screens, ABonusBannerOpenedUnderAHiddenOverlayTimesOutOnceShown) {
+    Launch();
+    auto* banner = hub->InGameBonusController();
+    std::vector<Game::BonusType> closed;
+    Game::UI::Controllers::InGameBonusController::BonusUIClosed().Subscribe([&](auto type) { closed.push_back(type); });
+    Run(3);
+    Engine::SceneObject* overlay = banner->Owner().Parent();
+    overlay->SetActive(false); // a bonus scored as the level ends, when the popup has taken the overlay away
+    banner->Open();
+    banner->SetModelData(Game::BonusType::Explosion);
+    Run(3);
+    overlay->SetActive(true);
+    Run(3);
+    EXPECT_THAT(closed, testing::ElementsAre(Game::BonusType::Explosion));
+    EXPECT_FALSE(banner->View().IsOpen());
+    EXPECT_EQ(log->Count("A routine cannot start"), 0);
+}
+
 TEST_F(Screens, TheLoadingScreenStaysUpForASecond) {
     Launch();
     int started = 0;

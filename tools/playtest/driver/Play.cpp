@@ -3,6 +3,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scenes.h"
+#include "game/combat/EnemyMBehaviour.h"
 #include "game/combat/GunBehaviour.h"
 #include "game/combat/PlayerBehaviour.h"
 #include "game/flow/LevelBehaviour.h"
@@ -202,8 +203,20 @@ bool Player::ShootAnEnemy() {
         const auto point = OnScreen(target.point);
         return point ? glm::length(*point - aim) : 1e9f;
     };
+    // Where enemies run for a flag, those that run come first: the others can wait, the flag cannot.
+    const auto* level = Game::Managers::LevelManager::CurrentLevel();
+    const auto* stage = level ? level->ActiveStage() : nullptr;
+    const bool flag = stage && stage->GetStageType() == Game::StageType::ProtectTheFlag;
+    const auto runs = [flag](const Target& target) {
+        const SceneObject* character = target.character.Get();
+        return flag && character && character->GetComponent<Game::Behaviours::EnemyMBehaviour>();
+    };
     std::ranges::sort(targets, [&](const Target& a, const Target& b) {
-        return a.head != b.head ? a.head : distance(a) < distance(b);
+        if (runs(a) != runs(b)) {
+            return runs(a);
+        }
+        // A running enemy's body is the surer shot; one that stands is worth a headshot.
+        return a.head != b.head ? a.head != runs(a) : distance(a) < distance(b);
     });
     if (!targets.empty()) {
         // One that the dot cannot reach makes way for the next at the next try.

@@ -8,6 +8,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Touchscreen.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/Text.h"
 #include "game/combat/BonusElements.h"
 #include "game/combat/EnemyBehaviour.h"
 #include "game/combat/EnemyMBehaviour.h"
@@ -20,6 +21,8 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDataManager.h"
 #include "standins/StandIns.h"
+#include "ui/screens/UIManager.h"
+#include "ui/screens/WinPopup.h"
 #include "standins/views/StandInScreens.h"
 
 #include <fmt/core.h>
@@ -156,6 +159,13 @@ void Session::Start() {
              _current.vandalism += type == Game::BonusType::Vandalism ? 1 : 0;
              _current.explosions += type == Game::BonusType::Explosion ? 1 : 0;
          }});
+}
+
+void Session::RestartAtLevel(std::uint64_t level) {
+    TarnwickGames::GameUtilities::Models::PlayerData::SetLevel(level);
+    TarnwickGames::GameUtilities::Models::PlayerData::SaveManually();
+    Quit();
+    Start();
 }
 
 void Session::Quit() {
@@ -296,6 +306,7 @@ void Session::Observe() {
     WatchCoins();
     ReadProgress();
     WatchLevel();
+    ReadWinPopup();
     if (_frames % 30 == 0) {
         Mix(_level);
         Mix(static_cast<std::uint64_t>(_coins));
@@ -337,6 +348,31 @@ void Session::WatchLevel() {
     _current.enemies = std::max(_current.enemies, level->ActiveEnemyCount.Value());
     _current.bulletsAtStart = std::max(_current.bulletsAtStart, gun->BulletCount.Value());
     _current.bulletsAtEnd = gun->BulletCount.Value();
+}
+
+void Session::ReadWinPopup() {
+    if (_levelEnds.empty() || !_levelEnds.back().win || !_levelEnds.back().popupCoins.empty()) {
+        return;
+    }
+    const auto* hub = Scenes::FindComponent<Game::Managers::UIManager>();
+    auto* popup = hub ? hub->WinController() : nullptr;
+    const Engine::Button* next = popup ? popup->View().NextLevelButton.Get() : nullptr;
+    // A popup closed after the level before may keep its object: only one that opens again is this level's.
+    if (!next || !popup->Owner().ActiveInHierarchy() || !(popup->View().IsOpening() || popup->View().IsOpen())) {
+        return;
+    }
+    const auto text = [&](std::string_view name) {
+        const SceneObject* object = popup->Owner().FindDescendant(name);
+        const auto* label = object ? object->GetComponent<Engine::Text>() : nullptr;
+        return label ? label->GetText() : std::string("?");
+    };
+    LevelEnd& end = _levelEnds.back();
+    if (end.popupLevel.empty()) { // as the popup first shows
+        end.popupLevel = text("LevelText");
+    }
+    if (next->IsInteractable()) { // the button goes on once the coins have counted up
+        end.popupCoins = text("EarnedCoinText");
+    }
 }
 
 void Session::OnLevelEnd(bool win, int stage, LevelState reason) {

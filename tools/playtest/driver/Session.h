@@ -70,6 +70,9 @@ struct LevelEnd {
     int enemies = 0;        ///< The most enemies that the level had alive at once.
     int bulletsAtStart = 0; ///< The most bullets that the player's gun held.
     int bulletsAtEnd = 0;
+    // What the win popup of this level showed: its level from its first frame, its coins once counted up.
+    std::string popupLevel;
+    std::string popupCoins;
 };
 
 /// The whole game on the virtual clock, headless, with one finger on its touchscreen. Runs follow each other on one
@@ -84,6 +87,8 @@ public:
     Session& operator=(const Session&) = delete;
 
     void Start();
+    /// With the game up, stores that level number and starts the next run on it, so that play begins there.
+    void RestartAtLevel(std::uint64_t level);
     void Quit();
     void Kill();
     bool Running() const { return _runtime != nullptr; }
@@ -153,6 +158,7 @@ private:
     void OnGameOver(bool win);
     void WatchLevel();
     void WatchCoins();
+    void ReadWinPopup();
 
     SessionOptions _options;
     std::string _dataFolder;
