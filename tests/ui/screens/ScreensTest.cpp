@@ -386,6 +386,20 @@ TEST_F(Screens, ButtonsStayOnScreenAtOtherSizesAndInLandscape) {
     }
 }
 
+TEST_F(Screens, TheWinPopupsBannerKeepsClearOfABannerAdvertAtTheFoot) {
+    // A banner advert is 50 of the 360 units across a phone's width, at the foot of the screen.
+    for (const Vec2& size : {Vec2{1080, 1920}, Vec2{1080, 2340}}) {
+        Launch(size);
+        hub->OnGameOver(true);
+        Run(1);
+        Engine::SceneObject& card = *hub->WinController()->Owner().FindDescendant("CrossPromoSmallCard");
+        card.SetActive(true);
+        Frames();
+        const float advert = size.x * 50 / 360;
+        EXPECT_GE(card.GetComponent<RectTransform>()->ScreenCorners()[0].y, advert) << size.x << "x" << size.y;
+    }
+}
+
 TEST_F(Screens, TheMapPictureKeepsItsShapeInALandscapeWindow) {
     Launch({1920, 1080});
     Run(0.2);
