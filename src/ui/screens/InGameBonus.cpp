@@ -107,6 +107,11 @@ void InGameBonusController::OnOpenEnd() {
     }
 }
 
+void InGameBonusController::Close() {
+    StopAllRoutines();
+    Base::Close();
+}
+
 Engine::Routine InGameBonusController::CloseAfterDelay() {
     co_await Engine::WaitForSeconds{2};
     BonusUIClosed().Raise(_bonusType);

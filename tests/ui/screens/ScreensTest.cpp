@@ -203,6 +203,35 @@ TEST_F(Screens, ABonusBannerHiddenBeforeItsOpeningEndsStartsNoTimer) {
     EXPECT_EQ(log->Count("A routine cannot start"), 0);
 }
 
+TEST_F(Screens, ABonusBannerReportsItsCloseOnlyWhenItsTimerClosesIt) {
+    using Game::BonusType;
+    Launch();
+    auto* banner = hub->InGameBonusController();
+    std::vector<BonusType> closed;
+    Game::UI::Controllers::InGameBonusController::BonusUIClosed().Subscribe([&](BonusType type) {
+        closed.push_back(type);
+    });
+    hub->SetLevelLoadingObjectActive(true);
+    hub->OnMainMenuClosed();
+    Run(1.1); // the level's screens are up
+    hub->OnInGameBonus(BonusType::HeadShot);
+    hub->OnInGameBonus(BonusType::CriticalHit);
+    Run(3.2); // 0.5 s opening, 2 s up, 0.5 s closing
+    EXPECT_EQ(closed, std::vector{BonusType::CriticalHit}) << "the picture set last";
+    EXPECT_FALSE(banner->View().IsOpen());
+
+    closed.clear();
+    hub->OnInGameBonus(BonusType::Vandalism);
+    Run(0.7);
+    ASSERT_TRUE(banner->View().IsOpen());
+    hub->OpenInGameSettingsMenu();
+    Run(1);
+    EXPECT_FALSE(banner->View().IsOpen()) << "the pause popup closes it";
+    Tap(hub->InGameSettingsMenuController()->View().ContinueButton);
+    Run(3);
+    EXPECT_TRUE(closed.empty()) << "closed by the pause, not by its timer";
+}
+
 TEST_F(Screens, TheLoadingScreenStaysUpForASecond) {
     Launch();
     int started = 0;
