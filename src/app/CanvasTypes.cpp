@@ -12,6 +12,7 @@
 #include "engine/ui/ShineEffect.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/Pellam.h"
+#include "ui/framework/ScreenFit.h"
 #include "ui/framework/StandaloneViews.h"
 
 namespace App {
@@ -26,6 +27,7 @@ void RegisterCanvasTypes(TypeRegistry& types) {
         using namespace TarnwickGames::PellamCore;
         types.Add<Pellam, StandaloneEmptyView, StandaloneAnimatedView, StandaloneFadedView, StandaloneScaledView>();
         types.Add<StandaloneCurveFadeView, StandaloneCurveScaleView, OpenBehaviour, CloseBehaviour>();
+        types.Add<ScreenFit, HeightFit>();
     }
     types.Add<InputActionAsset, OnScreenButton, OnScreenStick>();
     types.Add<CellScroller, CellScrollerCellView, ShineEffect, ClickCalls>();

@@ -121,6 +121,11 @@ void InGameBonusController::StartCloseTimer() {
     StartRoutine(CloseAfterDelay());
 }
 
+void InGameBonusController::Close() {
+    StopAllRoutines();
+    Base::Close();
+}
+
 Engine::Routine InGameBonusController::CloseAfterDelay() {
     co_await Engine::WaitForSeconds{2};
     BonusUIClosed().Raise(_bonusType);

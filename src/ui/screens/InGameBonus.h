@@ -51,6 +51,9 @@ public:
     static Engine::Event<BonusType>& BonusUIClosed();
 
     void Open() override;
+    /// Closes at once, and stops the timers of earlier openings: a banner closed by the pause popup or a level's
+    /// end reports nothing.
+    void Close() override;
     void AddHandlers() override;
     /// Shows that bonus's picture.
     void SetModelData(BonusType bonusType);

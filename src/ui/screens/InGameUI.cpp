@@ -223,24 +223,54 @@ void InGameUIController::SettingsButtonClicked() {
 
 namespace Game::UI::Behaviours {
 
+using Managers::UIManager;
+
 void PlayerShotEffect::Describe(Engine::Fields& fields) {
     fields.Add("shot1", shot1);
     fields.Add("shot2", shot2);
     fields.Add("redBorderToAnimate", redBorderToAnimate);
 }
 
+void PlayerShotEffect::OnEnable() {
+    if (auto* game = GameManager::Instance()) {
+        game->GameStart.Subscribe({this, &PlayerShotEffect::GameStarted});
+        game->GameOver.Subscribe({this, &PlayerShotEffect::GameEnded});
+    }
+}
+
+void PlayerShotEffect::OnDisable() {
+    if (auto* game = GameManager::Instance()) {
+        game->GameStart.Unsubscribe({this, &PlayerShotEffect::GameStarted});
+        game->GameOver.Unsubscribe({this, &PlayerShotEffect::GameEnded});
+    }
+}
+
 void PlayerShotEffect::GameStarted() {
     ResetAllImages();
     canShowRedAlert = true;
+    // Taken off first, so that a level start that came without its end leaves one subscription all the same.
+    StopListening();
+    Game::Behaviours::GunBehaviour::EnemyShooting().Subscribe({this, &PlayerShotEffect::EnemyShooting});
+    if (UIManager* hub = UIManager::Instance()) {
+        hub->MainMenuPopupOpened.Subscribe({this, &PlayerShotEffect::MainMenuOpened});
+    }
 }
 
 void PlayerShotEffect::GameEnded(bool) {
     ResetAllImages();
     canShowRedAlert = false;
+    StopListening();
 }
 
 void PlayerShotEffect::MainMenuOpened() {
-    canShowRedAlert = false;
+    Game::Behaviours::GunBehaviour::EnemyShooting().Unsubscribe({this, &PlayerShotEffect::EnemyShooting});
+}
+
+void PlayerShotEffect::StopListening() {
+    Game::Behaviours::GunBehaviour::EnemyShooting().Unsubscribe({this, &PlayerShotEffect::EnemyShooting});
+    if (UIManager* hub = UIManager::Instance()) {
+        hub->MainMenuPopupOpened.Unsubscribe({this, &PlayerShotEffect::MainMenuOpened});
+    }
 }
 
 Engine::Tween PlayerShotEffect::Fade(Engine::Image& image, float alpha, float duration) const {
@@ -259,8 +289,9 @@ void PlayerShotEffect::ResetAllImages() {
 }
 
 void PlayerShotEffect::EnemyShooting() {
-    // The player's state (only while shooting) is read here once the player is part of the game.
-    if (!canShowRedAlert) {
+    const Game::Behaviours::LevelBehaviour* level = Managers::LevelManager::CurrentLevel();
+    const Game::Behaviours::PlayerBehaviour* player = level ? level->ActivePlayerBehaviour() : nullptr;
+    if (!canShowRedAlert || !player || player->State.Value() != GameState::Shooting) {
         return;
     }
     if (redBorderToAnimate) {

@@ -109,13 +109,19 @@ public:
     void GameStarted();
     void GameEnded(bool win);
     void MainMenuOpened();
-    /// Nothing unless armed between a level's start and its end.
+    /// Nothing unless armed between a level's start and its end, and the player is shooting.
     void EnemyShooting();
 
     ShotState State() const { return shotState; }
     bool CanShowRedAlert() const { return canShowRedAlert; }
 
+protected:
+    /// Listens to the game's start and end while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    void StopListening();
     void ResetAllImages();
     void ShowShot1();
     void ShowShot2();

@@ -84,7 +84,7 @@ protected:
 
 private:
     Engine::Tween Make(float scale, std::optional<Engine::Ease> ease) const {
-        const Engine::Tween tween = Engine::Tweens::Scale(*this->ContentRoot(), scale, _duration);
+        Engine::Tween tween = Engine::Tweens::Scale(*this->ContentRoot(), scale, _duration);
         tween.SetTimeBase(_timeBase);
         if (ease) {
             tween.SetEase(*ease);

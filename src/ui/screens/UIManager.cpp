@@ -228,8 +228,19 @@ Engine::Routine UIManager::RateDoneRoutine() {
     OpenLevelEndPopup();
 }
 
+void UIManager::SetCoinCounterShown(bool shown) {
+    if (auto* coins = _coinController.Get()) {
+        if (shown) {
+            coins->MakeVisible();
+        } else {
+            coins->MakeUnvisible();
+        }
+    }
+}
+
 void UIManager::OpenLevelEndPopup() {
     UI::SetShown(_overlayContainer.Get(), false);
+    SetCoinCounterShown(true);
     CloseTutorialUI();
     if (_win) {
         StartRoutine(OpenWinRoutine());
@@ -393,6 +404,8 @@ Engine::Routine UIManager::LevelLoadingRoutine(bool active) {
         }
         UI::SetShown(LevelLoadingObject(), false);
         UI::SetShown(_overlayContainer.Get(), true);
+        // The level's own bar holds the bullets where the coins stand between levels.
+        SetCoinCounterShown(false);
         MainMenuPopupClosed.Raise();
     }
     co_await Engine::NextFrame{};
@@ -403,6 +416,7 @@ void UIManager::OnMainMenuOpened() {
 }
 
 void UIManager::GameEndPopupClosed() {
+    SetCoinCounterShown(true);
     GameOverPopupClosed.Raise();
     OpenScreen(_mainMenuController);
 }

@@ -132,6 +132,8 @@ private:
     void AddHandlers();
     void RemoveHandlers();
     void OpenLevelEndPopup();
+    /// The coin counter shows between levels and over the level-end popups, not while a level is played.
+    void SetCoinCounterShown(bool shown);
     void FailPopupOpened();
     void OnGameEndPopupClosed() { GameEndPopupClosed(); }
     Engine::Routine LevelLoadingRoutine(bool active);

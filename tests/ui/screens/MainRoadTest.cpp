@@ -19,6 +19,7 @@
 #include "game/flow/LevelStatBehaviour.h"
 #include "game/flow/PlayerDataManager.h"
 #include "support/RuntimeTest.h"
+#include "ui/screens/InGameUI.h"
 #include "ui/screens/MainMenu.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/WinPopup.h"
@@ -213,6 +214,30 @@ TEST_F(MainRoad, FromTheMapThroughAWonLevelBackToTheMapAndOnAfterARestart) {
     EXPECT_EQ(PlayerData::Level(), 2u);
     EXPECT_EQ(Level().Owner().Name(), "Level 2");
     EXPECT_EQ(Hollin::GetOwnedQuantity("coin"), earned);
+}
+
+TEST_F(MainRoad, EnemyShotsFlashTheScreenOnlyWhileThePlayerShootsInALevel) {
+    using Effect = Game::UI::Behaviours::PlayerShotEffect;
+    Launch();
+    auto& effect = *hub->InGameUIController()->Owner().GetComponent<Effect>();
+    GunBehaviour::EnemyShooting().Raise();
+    EXPECT_EQ(effect.State(), Effect::ShotState::None) << "before the level starts";
+    Tap(hub->MapController()->View().StartLevelButton->Owner());
+    ASSERT_TRUE(RunUntil([] { return State() == GameState::FreeLook; }, 15));
+    EXPECT_TRUE(effect.CanShowRedAlert());
+    GunBehaviour::EnemyShooting().Raise();
+    EXPECT_EQ(effect.State(), Effect::ShotState::None) << "not while looking around";
+
+    const Vec2 finger = Screen::Instance().size * 0.5f;
+    Touchscreen::Instance().Report(0, finger, true);
+    ASSERT_TRUE(RunUntil([] { return State() == GameState::Shooting; }, 3));
+    for (const Effect::ShotState expected :
+         {Effect::ShotState::Shot1Active, Effect::ShotState::Shot2Active, Effect::ShotState::Shot2Active}) {
+        GunBehaviour::EnemyShooting().Raise();
+        EXPECT_EQ(effect.State(), expected);
+    }
+    Touchscreen::Instance().Report(0, finger, false);
+    Frames();
 }
 
 } // namespace

@@ -256,6 +256,35 @@ TEST_F(Screens, ABonusBannerOpenedUnderAHiddenOverlayTimesOutOnceShown) {
     EXPECT_EQ(log->Count("A routine cannot start"), 0);
 }
 
+TEST_F(Screens, ABonusBannerReportsItsCloseOnlyWhenItsTimerClosesIt) {
+    using Game::BonusType;
+    Launch();
+    auto* banner = hub->InGameBonusController();
+    std::vector<BonusType> closed;
+    Game::UI::Controllers::InGameBonusController::BonusUIClosed().Subscribe([&](BonusType type) {
+        closed.push_back(type);
+    });
+    hub->SetLevelLoadingObjectActive(true);
+    hub->OnMainMenuClosed();
+    Run(1.1); // the level's screens are up
+    hub->OnInGameBonus(BonusType::HeadShot);
+    hub->OnInGameBonus(BonusType::CriticalHit);
+    Run(3.2); // 0.5 s opening, 2 s up, 0.5 s closing
+    EXPECT_EQ(closed, std::vector{BonusType::CriticalHit}) << "the picture set last";
+    EXPECT_FALSE(banner->View().IsOpen());
+
+    closed.clear();
+    hub->OnInGameBonus(BonusType::Vandalism);
+    Run(0.7);
+    ASSERT_TRUE(banner->View().IsOpen());
+    hub->OpenInGameSettingsMenu();
+    Run(1);
+    EXPECT_FALSE(banner->View().IsOpen()) << "the pause popup closes it";
+    Tap(hub->InGameSettingsMenuController()->View().ContinueButton);
+    Run(3);
+    EXPECT_TRUE(closed.empty()) << "closed by the pause, not by its timer";
+}
+
 TEST_F(Screens, TheLoadingScreenStaysUpForASecond) {
     Launch();
     int started = 0;
@@ -407,26 +436,79 @@ TEST_F(Screens, SettingsToggleVibrationAndSound) {
     EXPECT_FALSE(hub->SettingsMenuController()->View().GDRPButton->ActiveSelf()) << "no consent service";
 }
 
-TEST_F(Screens, ButtonsStayOnScreenAtOtherPortraitSizes) {
-    for (const Vec2& size : {Vec2{1080, 2340}, Vec2{1536, 2048}, Vec2{720, 1280}}) {
-        Launch(size);
-        hub->OpenSettingsMenu();
-        Run(0.6);
-        Shoot(fmt::format("settings-{}x{}", size.x, size.y));
-        hub->SettingsMenuController()->Close();
-        hub->OnGameOver(false);
-        Run(2.6);
-        Shoot(fmt::format("lose-{}x{}", size.x, size.y));
+TEST_F(Screens, ButtonsStayOnScreenAtOtherSizesAndInLandscape) {
+    const auto onScreen = [](Vec2 size, const char* popup) {
         for (const Button* button : Scenes::FindComponents<Button>()) {
             if (!button->Owner().ActiveInHierarchy()) {
                 continue;
             }
             for (const Vec2& corner : button->Owner().GetComponent<RectTransform>()->ScreenCorners()) {
                 EXPECT_TRUE(corner.x >= -1 && corner.y >= -1 && corner.x <= size.x + 1 && corner.y <= size.y + 1)
-                    << button->Owner().Path() << " at " << size.x << "x" << size.y;
+                    << button->Owner().Path() << " over the " << popup << " at " << size.x << "x" << size.y;
             }
         }
+    };
+    for (const Vec2& size : {Vec2{1080, 2340}, Vec2{1536, 2048}, Vec2{720, 1280}, Vec2{1920, 1080}, Vec2{960, 540}}) {
+        Launch(size);
+        hub->OpenSettingsMenu();
+        Run(0.6);
+        Shoot(fmt::format("settings-{}x{}", size.x, size.y));
+        onScreen(size, "settings");
+        hub->SettingsMenuController()->Close();
+        hub->OnGameOver(false);
+        Run(2.6);
+        Shoot(fmt::format("lose-{}x{}", size.x, size.y));
+        onScreen(size, "lose popup");
+        hub->LoseController()->View().LoseItButton->OnClick().Raise();
+        Run(1);
+        hub->OnGameOver(true);
+        Run(3);
+        Shoot(fmt::format("win-{}x{}", size.x, size.y));
+        onScreen(size, "win popup");
     }
+}
+
+TEST_F(Screens, TheWinPopupsBannerKeepsClearOfABannerAdvertAtTheFoot) {
+    // A banner advert is 50 of the 360 units across a phone's width, at the foot of the screen.
+    for (const Vec2& size : {Vec2{1080, 1920}, Vec2{1080, 2340}}) {
+        Launch(size);
+        hub->OnGameOver(true);
+        Run(1);
+        Engine::SceneObject& card = *hub->WinController()->Owner().FindDescendant("CrossPromoSmallCard");
+        card.SetActive(true);
+        Frames();
+        const float advert = size.x * 50 / 360;
+        EXPECT_GE(card.GetComponent<RectTransform>()->ScreenCorners()[0].y, advert) << size.x << "x" << size.y;
+    }
+}
+
+TEST_F(Screens, TheMapPictureKeepsItsShapeInALandscapeWindow) {
+    Launch({1920, 1080});
+    Run(0.2);
+    Shoot("map-1920x1080");
+    const auto* picture = hub->MapController()->View().mapImage->Owner().GetComponent<RectTransform>();
+    const auto corners = picture->ScreenCorners();
+    const Vec2 size = corners[2] - corners[0];
+    EXPECT_NEAR(size.x / size.y, 1080.0 / 1920.0, 0.01);
+    EXPECT_NEAR(size.y, 1080, 1) << "as tall as the window";
+    EXPECT_NEAR(corners[0].x + size.x / 2, 960, 1) << "centred";
+}
+
+TEST_F(Screens, TheCoinCounterStandsAsideWhileALevelIsPlayed) {
+    Launch();
+    const Engine::SceneObject& counter = hub->CoinController()->Owner();
+    ASSERT_TRUE(counter.ActiveSelf());
+    hub->SetLevelLoadingObjectActive(true);
+    hub->OnMainMenuClosed();
+    Run(1.1);
+    EXPECT_FALSE(counter.ActiveSelf()) << "the level's bar shows the bullets there";
+    hub->OnGameOver(true);
+    EXPECT_TRUE(counter.ActiveSelf()) << "back for the coins of the win popup";
+    hub->OnMainMenuClosed();
+    Run(1.1);
+    ASSERT_FALSE(counter.ActiveSelf());
+    hub->GameEndPopupClosed(); // as the pause popup's way home ends the level
+    EXPECT_TRUE(counter.ActiveSelf());
 }
 
 } // namespace
