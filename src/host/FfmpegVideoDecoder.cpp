@@ -30,6 +30,21 @@ std::runtime_error Failure(std::string_view what, const std::string& address, in
     return std::runtime_error(std::string(what) + ' ' + address + ": " + reason);
 }
 
+/// The container that the address's extension names, so that FFmpeg need not try each of the hundreds it knows on the
+/// first bytes, which maps in megabytes of their code; null for another extension, which leaves the guess to FFmpeg.
+const AVInputFormat* ContainerOf(std::string_view address) {
+    address = address.substr(0, address.find_first_of("?#"));
+    const auto dot = address.rfind('.');
+    const std::string_view extension = dot == std::string_view::npos ? "" : address.substr(dot + 1);
+    if (extension == "mp4" || extension == "m4v" || extension == "mov") {
+        return av_find_input_format("mp4");
+    }
+    if (extension == "webm" || extension == "mkv") {
+        return av_find_input_format("matroska");
+    }
+    return nullptr;
+}
+
 /// What the decoding thread and the player share.
 struct Shared {
     std::mutex mutex;
@@ -53,7 +68,7 @@ public:
         _format->interrupt_callback = {.callback = &Decoding::Interrupted, .opaque = &shared};
         AVDictionary* options = nullptr;
         av_dict_set(&options, "protocol_whitelist", Protocols, 0);
-        const int opened = avformat_open_input(&_format, address.c_str(), nullptr, &options);
+        const int opened = avformat_open_input(&_format, address.c_str(), ContainerOf(address), &options);
         av_dict_free(&options);
         if (opened < 0) {
             throw Failure("Cannot open", address, opened);

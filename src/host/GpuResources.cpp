@@ -42,7 +42,8 @@ const GpuTexture* GpuResources::Find(const std::shared_ptr<const Engine::Texture
     bool renew = false;
     auto& entry = Lookup(_textures, texture, renew);
     if (renew) {
-        entry.valid = Upload(*texture, entry.copy, texture->pixels.empty());
+        entry.valid = Upload(*texture, entry.copy, texture->IsTarget());
+        texture->DropDecoded();
     }
     return entry.valid ? &entry.copy : nullptr;
 }
@@ -134,7 +135,8 @@ bool GpuResources::Upload(const Engine::Texture& texture, GpuTexture& copy, bool
     const bool coverage = texture.format == Engine::Texture::Format::Alpha;
     const std::size_t bytes = static_cast<std::size_t>(std::max(texture.width, 0)) *
                               static_cast<std::size_t>(std::max(texture.height, 0)) * (coverage ? 1 : 4);
-    if (bytes == 0 || (!target && texture.pixels.size() != bytes)) {
+    const std::vector<std::uint8_t>& pixels = texture.Pixels();
+    if (bytes == 0 || (!target && pixels.size() != bytes)) {
         return false;
     }
     copy.size = {texture.width, texture.height};
@@ -144,10 +146,10 @@ bool GpuResources::Upload(const Engine::Texture& texture, GpuTexture& copy, bool
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (copy.coverage) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.width, texture.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     texture.pixels.data());
+                     pixels.data());
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     target ? nullptr : texture.pixels.data());
+                     target ? nullptr : pixels.data());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

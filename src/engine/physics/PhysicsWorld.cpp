@@ -276,6 +276,15 @@ struct PhysicsWorld::State {
         return found == bodies.end() ? nullptr : found->second.get();
     }
 
+    /// Bullet fills pools of 4096 contact manifolds and pair algorithms up front, 4.4 MB, where a level of ours keeps
+    /// a few hundred pairs at most; past its pool Bullet takes memory from the heap.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+
     template <class Visit>
     void ForEachEntry(Visit visit) const {
         for (const auto& [id, entry] : bodies) {
@@ -287,7 +296,7 @@ struct PhysicsWorld::State {
     }
 
     Filter filter;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -206,6 +206,18 @@ std::shared_ptr<Mesh> Merge(const std::vector<Part>& parts) {
     auto merged = std::make_shared<Mesh>();
     const bool withUvs = std::ranges::all_of(
         parts, [](const Part& part) { return !part.mesh || part.mesh->uvs.size() == part.mesh->positions.size(); });
+    // Sized once: a mesh lives as long as its asset, and grown lists would keep up to twice the room they use.
+    std::size_t vertices = 0;
+    std::size_t indices = 0;
+    for (const Part& part : parts) {
+        vertices += part.mesh ? part.mesh->positions.size() : 0;
+        indices += part.mesh ? part.mesh->indices.size() / 3 * 3 : 0;
+    }
+    merged->positions.reserve(vertices);
+    merged->normals.reserve(vertices);
+    merged->colors.reserve(vertices);
+    merged->uvs.reserve(withUvs ? vertices : 0);
+    merged->indices.reserve(indices);
     for (const Part& part : parts) {
         if (!part.mesh) {
             continue;

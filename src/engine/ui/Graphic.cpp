@@ -7,7 +7,6 @@
 #include "engine/scene/SceneObject.h"
 
 #include <fmt/format.h>
-#include <png.h>
 
 #include <numbers>
 
@@ -18,26 +17,6 @@ struct TextureCache {
     std::map<std::string, std::shared_ptr<const Texture>, std::less<>> byFile;
 };
 
-std::shared_ptr<const Texture> Decode(std::string_view file, const std::string& bytes) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        Log::Error(fmt::format("{} is not a PNG picture: {}", file, image.message));
-        return nullptr;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    auto texture = std::make_shared<Texture>();
-    texture->width = static_cast<int>(image.width);
-    texture->height = static_cast<int>(image.height);
-    texture->pixels.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, texture->pixels.data(), 0, nullptr)) {
-        Log::Error(fmt::format("{} is a broken PNG picture: {}", file, image.message));
-        png_image_free(&image);
-        return nullptr;
-    }
-    return texture;
-}
-
 } // namespace
 
 std::shared_ptr<const Texture> LoadTexture(std::string_view file) {
@@ -47,7 +26,7 @@ std::shared_ptr<const Texture> LoadTexture(std::string_view file) {
     }
     std::shared_ptr<const Texture> texture;
     if (const auto bytes = Resources::LoadBytes(file)) {
-        texture = Decode(file, *bytes);
+        texture = Texture::FromPng(file, *bytes);
     } else {
         Log::Error(fmt::format("The picture {} is missing", file));
     }

@@ -34,8 +34,8 @@ private:
     std::shared_ptr<const Texture> _texture;
 };
 
-/// Decodes a PNG file of the assets folder, such as "UI/Button.png", once a run. Null, with an error in the log, for
-/// one that is missing or broken.
+/// Reads a PNG file of the assets folder, such as "UI/Button.png", once a run; its pixels are decoded when first asked
+/// for. Null, with an error in the log, for one that is missing or no PNG picture.
 std::shared_ptr<const Texture> LoadTexture(std::string_view file);
 
 /// Collects the quads of one element: corners in the element's own units become screen pixels.

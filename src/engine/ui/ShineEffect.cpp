@@ -30,9 +30,10 @@ struct ShineMasks {
             coverage->width = texture->width;
             coverage->height = texture->height;
             coverage->format = Texture::Format::Alpha;
-            coverage->pixels.reserve(texture->pixels.size() / 4);
-            for (std::size_t pixel = 3; pixel < texture->pixels.size(); pixel += 4) {
-                coverage->pixels.push_back(texture->pixels[pixel]);
+            const std::vector<std::uint8_t>& pixels = texture->Pixels();
+            coverage->pixels.reserve(pixels.size() / 4);
+            for (std::size_t pixel = 3; pixel < pixels.size(); pixel += 4) {
+                coverage->pixels.push_back(pixels[pixel]);
             }
             mask = {texture, texture->version, std::move(coverage)};
         }

@@ -16,10 +16,11 @@ Color Sample(const Texture& texture, Vec2 uv) {
     const int row = std::clamp(static_cast<int>(std::floor((1 - uv.y) * static_cast<float>(texture.height))), 0,
                                texture.height - 1);
     const std::size_t index = static_cast<std::size_t>(row) * texture.width + x;
+    const std::vector<std::uint8_t>& pixels = texture.Pixels();
     if (texture.format == Texture::Format::Alpha) {
-        return {1, 1, 1, static_cast<float>(texture.pixels[index]) / 255};
+        return {1, 1, 1, static_cast<float>(pixels.at(index)) / 255};
     }
-    const std::uint8_t* pixel = &texture.pixels[index * 4];
+    const std::uint8_t* pixel = &pixels.at(index * 4);
     return {pixel[0] / 255.0f, pixel[1] / 255.0f, pixel[2] / 255.0f, pixel[3] / 255.0f};
 }
 
