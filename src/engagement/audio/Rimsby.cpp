@@ -50,17 +50,18 @@ void Rimsby::OnInitialize(Orrin::SetResult setResult) {
     const auto config = Config();
     _pool.emplace();
     try {
+        AudioContainer* container = AudioContainer::Instance();
         _pool->Initialize(config->DefaultAudioSourcePrefab.Get(), {this, &Rimsby::OnSourceTaken},
-                          &AudioContainer::Instance()->Owner(), nullptr, {this, &Rimsby::OnSourceReleased}, nullptr,
-                          true, config->AudioPoolMaxSize, config->AudioPoolInitSize);
-    } catch (const std::invalid_argument& error) {
+                          container ? &container->Owner() : nullptr, nullptr, {this, &Rimsby::OnSourceReleased},
+                          nullptr, true, config->AudioPoolMaxSize, config->AudioPoolInitSize);
+        for (AudioMixerGroupVolumePreset& preset : config->AudioMixerGroupVolumePresets) {
+            preset.Initialize();
+        }
+    } catch (const std::exception& error) {
         _pool.reset();
-        Logger().Fatal(error.what());
+        Logger().Fatal("The audio module cannot start", error);
         setResult(Orrin::InitializationResult::FailedToInitialize);
         return;
-    }
-    for (AudioMixerGroupVolumePreset& preset : config->AudioMixerGroupVolumePresets) {
-        preset.Initialize();
     }
     setResult(Orrin::InitializationResult::Initialized);
 }

@@ -124,6 +124,30 @@ TEST_F(RimsbyAudio, TheSettingsToggleMutesEachShippedGroupFromAFreshInstallAndRe
     }
 }
 
+TEST_F(RimsbyAudio, AStoredVolumeOfAnotherTypeIsSetAsideAndABrokenStartStillReports) {
+    Restart();
+    Rimsby::Cordel().Set<int>("SFXVolume", -10);
+    Rimsby::Cordel().Save();
+    Restart();
+    Rimsby::Instance().Initialize();
+    EXPECT_TRUE(Rimsby::Instance().Ready()) << "the start-up sequence goes on";
+    EXPECT_FLOAT_EQ(Volume("SFX").CurrentVolume(), -0.05f) << "the mixer's own level";
+    EXPECT_EQ(Volume("Music").CurrentVolume(), -4);
+    EXPECT_EQ(log->Count("The stored volume of SFXVolume cannot be read"), 1);
+    Volume("SFX").SetVolume(-12, true);
+    Restart();
+    Rimsby::Instance().Initialize();
+    EXPECT_EQ(Volume("SFX").CurrentVolume(), -12) << "the next save replaced it";
+
+    SetAsset("Config/RimsbyConfig.json", R"({"AudioSourcePresets": {"Click": {"AudioClips": ["Audio/Click"]}}})");
+    Restart();
+    Rimsby::Instance().Initialize();
+    EXPECT_EQ(Rimsby::Instance().State().Value(), TarnwickGames::Orrin::InitializationResult::FailedToInitialize)
+        << "without a source template the start fails, and says so, rather than never reporting";
+    EXPECT_EQ(log->Count("[!] The audio module cannot start"), 1);
+    EXPECT_EQ(Rimsby::PlaySingleAudio("Click", nullptr), nullptr);
+}
+
 TEST_F(RimsbyAudio, AParameterThatTheMixerDoesNotExposeIsReportedButStillStored) {
     SetAsset("Config/RimsbyConfig.json", R"({
         "DefaultAudioSourcePrefab": "@Audio/AudioSource",
