@@ -221,6 +221,9 @@ AudioSource* Rimsby::GetEmptyAudioSource() {
         SceneObject& object = module._pool->Get();
         module.NextTake(object);
         source = object.GetComponent<AudioSource>();
+        if (!source) {
+            module._pool->Release(object); // kept for the next request, rather than a new copy for each
+        }
     }
     if (!source) {
         Log().Error("The pooled object has no AudioSource component");

@@ -229,6 +229,20 @@ TEST_F(RimsbyAudio, BadNamesAndPresetsWithoutClipsPlayNothing) {
     EXPECT_EQ(expectedEscapes, 0);
 }
 
+TEST_F(RimsbyAudio, ATemplateWithoutASourcePlaysNothingAndMakesNoCopyForEachRequest) {
+    SetAsset("Audio/Bare.json", R"({"name": "Bare"})");
+    SetAsset("Config/RimsbyConfig.json", R"({"DefaultAudioSourcePrefab": "@Audio/Bare", "AudioPoolInitSize": 2,
+        "AudioSourcePresets": {"Click": {"AudioClips": ["Audio/Click"]}}})");
+    Start();
+    Rimsby::Instance().Initialize();
+    for (int request = 0; request < 5; ++request) {
+        EXPECT_EQ(Rimsby::PlaySingleAudio("Click", nullptr), nullptr);
+    }
+    EXPECT_EQ(log->Count("The pooled object has no AudioSource component"), 5);
+    EXPECT_EQ(Rimsby::AudioSourcePools()->CountAll(), 2);
+    EXPECT_EQ(Rimsby::AudioSourcePools()->CountActive(), 0);
+}
+
 TEST_F(RimsbyAudio, AOneShotIsReleasedAfterItsLengthInRealTimeEvenInSlowMotion) {
     SceneObject& gun = SceneObject::Create("Gun");
     AudioSource* shot = Rimsby::PlaySingleAudio("VantariShot", {0, 1, 2}, {}, &gun);
