@@ -66,7 +66,8 @@ void ExpectWinPopupsTellTheirLevels(const Session& session) {
     for (const LevelEnd& end : session.LevelEnds()) {
         if (end.win) {
             EXPECT_EQ(end.popupLevel, std::to_string(end.level)) << "the popup after level " << end.level;
-            EXPECT_EQ(end.popupCoins, TarnwickGames::Utilities::NumberAnimator::DefaultFormatter(end.coinsAfter - end.coinsBefore))
+            EXPECT_EQ(end.popupCoins,
+                      TarnwickGames::Utilities::NumberAnimator::DefaultFormatter(end.coinsAfter - end.coinsBefore))
                 << "the popup after level " << end.level;
         }
     }

@@ -208,7 +208,7 @@ TEST_F(Screens, ABonusBannerReopenedAfterItWasHiddenTimesOut) {
     auto* banner = hub->InGameBonusController();
     std::vector<Game::BonusType> closed;
     Game::UI::Controllers::InGameBonusController::BonusUIClosed().Subscribe([&](auto type) { closed.push_back(type); });
-    Run(3); // the level behind the map has loaded
+    Run(3);                                    // the level behind the map has loaded
     banner->Owner().Parent()->SetActive(true); // the overlay, up while a level is played
     // Hidden while it opens or while its timer runs (by itself, with the overlay at a level's end, or closed by the
     // pause menu), then shown again: the next bonus opens it, and that banner times out.
@@ -261,9 +261,8 @@ TEST_F(Screens, ABonusBannerReportsItsCloseOnlyWhenItsTimerClosesIt) {
     Launch();
     auto* banner = hub->InGameBonusController();
     std::vector<BonusType> closed;
-    Game::UI::Controllers::InGameBonusController::BonusUIClosed().Subscribe([&](BonusType type) {
-        closed.push_back(type);
-    });
+    Game::UI::Controllers::InGameBonusController::BonusUIClosed().Subscribe(
+        [&](BonusType type) { closed.push_back(type); });
     hub->SetLevelLoadingObjectActive(true);
     hub->OnMainMenuClosed();
     Run(1.1); // the level's screens are up

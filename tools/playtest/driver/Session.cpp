@@ -21,9 +21,9 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDataManager.h"
 #include "standins/StandIns.h"
+#include "standins/views/StandInScreens.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/WinPopup.h"
-#include "standins/views/StandInScreens.h"
 
 #include <fmt/core.h>
 
