@@ -117,6 +117,13 @@ int main(int argc, char** argv) {
                 session.Run(1.5);
                 look(fmt::format("shop-{}-next", Engine::NameOf(category)));
             }
+            // An item that a loot box gives and one that a daily reward gives, each with its reason.
+            for (const std::string_view item : {"Gun3", "Gun9"}) {
+                if (!stuck && shopper.Choose(Game::Shop::ItemCategory::Gun) && shopper.Show(item)) {
+                    session.Run(1);
+                    look(fmt::format("shop-{}", item));
+                }
+            }
             if (!stuck && !shopper.CloseShop()) {
                 stuck = true;
                 problem = "the shop's cross does not lead back to the map";
