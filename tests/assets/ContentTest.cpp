@@ -94,7 +94,8 @@ TEST_F(Content, EveryFileLoadsAsWhatItIs) {
                 EXPECT_NE(Resources::Load<AnimationClip>(path), nullptr) << path;
             } else if (IsCollection(json)) {
                 for (const auto& [member, value] : json.items()) {
-                    const std::string full = path + "#" + member;
+                    std::string full = path;
+                    full.append("#").append(member);
                     if (value.contains("parts")) {
                         const auto mesh = Resources::Load<MeshAsset>(full);
                         EXPECT_TRUE(mesh && mesh->GetMesh()) << full;

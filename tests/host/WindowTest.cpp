@@ -34,11 +34,13 @@ public:
         }
         variables.insert(variables.end(), environment.begin(), environment.end());
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (const std::string& each : arguments) {
             argv.push_back(const_cast<char*>(each.c_str()));
         }
         argv.push_back(nullptr);
         std::vector<char*> envp;
+        envp.reserve(variables.size() + 1);
         for (const std::string& each : variables) {
             envp.push_back(const_cast<char*>(each.c_str()));
         }

@@ -33,7 +33,7 @@ std::optional<Vec2> WhereToTap(std::string_view name) {
             continue;
         }
         const auto corners = rect->ScreenCorners();
-        const Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+        Vec2 centre = (corners[0] + corners[2]) * 0.5f;
         SceneObject* hit = EventSystem::Instance().RaycastAt(centre);
         if (hit && FindEventHandler<IPointerClickHandler>(hit) == &button->Owner()) {
             return centre;

@@ -6,7 +6,6 @@
 namespace TarnwickGames::Orrin {
 
 using Managers::InternetConnectionManager;
-using TarnwickGames::Utilities::LogLevel;
 
 Lifecycle::Lifecycle(LifecycleTraits traits) : _traits(traits) {}
 

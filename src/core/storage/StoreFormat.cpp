@@ -524,11 +524,13 @@ private:
             const std::int32_t id = Int32();
             auto info = std::make_shared<ClassInfo>();
             info->name = Text();
-            const std::size_t count = Count(2);
+            const std::size_t count = Count(2); // bounded by the stream, so it may size the lists
+            info->members.reserve(count);
             for (std::size_t member = 0; member < count; ++member) {
                 info->members.push_back(Text());
             }
             std::vector<BinaryType> binaries;
+            binaries.reserve(count);
             for (std::size_t member = 0; member < count; ++member) {
                 binaries.push_back(static_cast<BinaryType>(Byte()));
             }
@@ -1073,6 +1075,7 @@ private:
             Int32(Length(list->items.size()));
         } else if (const StoredRecord* record = value.Record()) {
             std::vector<MemberDefinition> members;
+            members.reserve(record->members.size());
             for (const StoredMember& member : record->members) {
                 members.push_back({member.name, member.type});
             }

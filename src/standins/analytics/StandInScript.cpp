@@ -71,7 +71,7 @@ void RemoteSettingsFile::Load() {
     std::optional<std::string> text;
     try {
         text = Engine::FileSystem::Current().Read(_path);
-    } catch (const std::exception&) {
+    } catch (const std::exception&) { // NOLINT(bugprone-empty-catch): a missing or unreadable file sets nothing
     }
     const std::lock_guard lock(_mutex);
     _json = text.value_or("{}");

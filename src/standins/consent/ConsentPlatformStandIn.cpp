@@ -295,7 +295,7 @@ void ConsentPlatformStandIn::Recall() {
         _tcString = std::move(tcString);
         _acString = std::move(acString);
         _chosen = true;
-    } catch (const nlohmann::json::exception&) {
+    } catch (const nlohmann::json::exception&) { // NOLINT(bugprone-empty-catch)
         // an unreadable choice is no choice: the platform asks again
     }
 }

@@ -93,7 +93,7 @@ void StorePurchasingStandIn::Recall() {
                 purchase.state = static_cast<State>(state - StateNames.begin());
             }
             _purchases.push_back(std::move(purchase));
-        } catch (const nlohmann::json::exception&) {
+        } catch (const nlohmann::json::exception&) { // NOLINT(bugprone-empty-catch)
             // an entry that cannot be read is left out
         }
     }

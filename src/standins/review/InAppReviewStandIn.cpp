@@ -8,7 +8,7 @@ namespace StandIns {
 
 using Sdk::ReviewErrorCode;
 
-InAppReviewStandIn::InAppReviewStandIn(InAppReviewScript script) : script(std::move(script)) {}
+InAppReviewStandIn::InAppReviewStandIn(InAppReviewScript script) : script(script) {}
 
 InAppReviewStandIn::~InAppReviewStandIn() = default;
 

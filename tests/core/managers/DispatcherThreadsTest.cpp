@@ -28,10 +28,12 @@ TEST_F(DispatcherThreads, WorkFromManyThreadsArrivesWhole) {
     std::atomic<int> finished = 0;
     int ran = 0;
     std::vector<std::unique_ptr<Watcher>> watchers;
+    watchers.reserve(Workers);
     for (int index = 0; index < Workers; ++index) {
         watchers.push_back(std::make_unique<Watcher>());
     }
     std::vector<std::thread> workers;
+    workers.reserve(Workers);
     for (int index = 0; index < Workers; ++index) {
         workers.emplace_back([&, watcher = watchers[index].get()] {
             for (int post = 0; post < Posts; ++post) {

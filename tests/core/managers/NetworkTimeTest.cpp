@@ -23,7 +23,7 @@ public:
     explicit TimeServer(std::optional<std::string> reply) : _reply(std::move(reply)) {
         _socket = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-        bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        EXPECT_EQ(bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         socklen_t length = sizeof address;
         getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length);
         _port = ntohs(address.sin_port);

@@ -283,6 +283,7 @@ TEST(StoreFormat, ReadsEveryTruncationAndChangedBytesWithoutHarm) {
             EXPECT_THROW(CordelUtils::Deserialize<StoredTable>(plain.substr(0, length)), StoreFormatError) << length;
         }
         int loaded = 0;
+        int refused = 0;
         for (std::size_t at = 0; at < plain.size(); ++at) {
             std::string changed = plain;
             for (const int change : {0x00, 0x01, 0x7f, 0x80, 0xff}) {
@@ -291,11 +292,14 @@ TEST(StoreFormat, ReadsEveryTruncationAndChangedBytesWithoutHarm) {
                     CordelUtils::Deserialize<StoredTable>(changed);
                     ++loaded;
                 } catch (const StoreFormatError&) {
+                    ++refused;
                 } catch (const StoredTypeError&) {
+                    ++refused;
                 }
             }
         }
         EXPECT_GT(loaded, 0) << "changed values still load";
+        EXPECT_GT(refused, 0) << "changed structure is refused";
     }
 }
 

@@ -8,7 +8,6 @@ namespace {
 using Sdk::PurchaseFailureReason;
 using StandIns::PurchaseSheet;
 using StandIns::ScriptedFailure;
-using StandIns::StandInProduct;
 
 TEST_F(StoreTest, ACoinPackAndNoAdsAreBoughtOnTheSheetConfirmedAndGrantedOnce) {
     UseStore({.products = {{.id = "com.vantari.coins", .title = "1000 Coins", .price = 1.99}}});

@@ -113,6 +113,7 @@ TEST_F(RatingTest, TheStarPromptSendsOnlyHighRatingsToTheStore) {
         ASSERT_NE(prompt, nullptr);
         const auto lit = [&] {
             std::vector<bool> shown;
+            shown.reserve(prompt->starButtons.size());
             for (const auto& star : prompt->starButtons) {
                 shown.push_back(star->Lit());
             }
