@@ -28,8 +28,8 @@ using Managers::UIManager;
 using TarnwickGames::DailyRewardSystem::Managers::DailyRewardManager;
 using TarnwickGames::GameUtilities::Models::PlayerData::Level;
 using TarnwickGames::HollinModule::Hollin;
-using TarnwickGames::TessitModule::Tessit;
 using TarnwickGames::PellamCore::Boxed;
+using TarnwickGames::TessitModule::Tessit;
 
 PlayerBehaviour* CurrentPlayer() {
     LevelBehaviour* level = LevelManager::CurrentLevel();
@@ -370,7 +370,7 @@ void MapController::Open() {
     View().SetBgLock(true);
     InitializeComponents();
     _firstInitial = false;
-    Base::Open();
+    Base::Open(); // NOLINT(bugprone-parent-virtual-call): the steps above stand for its own
 }
 
 void MapController::AddHandlers() {

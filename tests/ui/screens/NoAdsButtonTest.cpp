@@ -19,11 +19,12 @@ namespace Models = TarnwickGames::TessitModule::Models;
 /// The remove-ads button on an object of its own, over the simulated store.
 struct NoAdsButton : RuntimeTest {
     void Launch(std::string_view purchaseMode) {
-        SetAsset("Config/TessitConfig.json",
-                 fmt::format(R"({{"products": [{{"id": "{}", "productType": "NonConsumable", "iapItem": {{"id": "noads"}}}},
+        SetAsset(
+            "Config/TessitConfig.json",
+            fmt::format(R"({{"products": [{{"id": "{}", "productType": "NonConsumable", "iapItem": {{"id": "noads"}}}},
                                              {{"id": "coins", "productType": "Consumable", "iapItem": {{"id": "coin"}}}}],
                                 "simulationConfig": {{"enabled": true, "purchaseMode": "{}"}}}})",
-                             NoadsButtonBehaviour::NoAdsId, purchaseMode));
+                        NoadsButtonBehaviour::NoAdsId, purchaseMode));
         Start();
         TarnwickGames::Orrin::Managers::GlobalEventsManager::Inject();
         TarnwickGames::Orrin::Managers::InternetConnectionManager::Inject();
@@ -31,9 +32,8 @@ struct NoAdsButton : RuntimeTest {
         TarnwickGames::TessitModule::Simulation::SimulationPurchasingService::Inject();
         Tessit::Instance().Initialize();
         ASSERT_TRUE(RunUntil([] { return Tessit::Instance().Ready(); }, 5));
-        Tessit::Purchased().Subscribe([this](const Models::PurchaseInfo& info, bool, bool) {
-            tags = info.PurchaseTags;
-        });
+        Tessit::Purchased().Subscribe(
+            [this](const Models::PurchaseInfo& info, bool, bool) { tags = info.PurchaseTags; });
         object = &SceneObject::Create("NoAds");
         button = &object->AddComponent<NoadsButtonBehaviour>();
         Frames();
