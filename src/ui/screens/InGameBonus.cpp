@@ -82,7 +82,7 @@ void InGameBonusController::Open() {
     _opening = true; // the opening below starts the timer
     ActivateOwner();
     _opening = false;
-    Base::Open();
+    Base::Open(); // NOLINT(bugprone-parent-virtual-call): without the background blocker
 }
 
 void InGameBonusController::AddHandlers() {

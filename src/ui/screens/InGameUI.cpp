@@ -83,7 +83,7 @@ using TarnwickGames::GameUtilities::Models::PlayerData::Level;
 
 void InGameUIController::Open() {
     ActivateOwner();
-    Base::Open();
+    Base::Open(); // NOLINT(bugprone-parent-virtual-call): without the background blocker
 }
 
 void InGameUIController::AddHandlers() {

@@ -2,6 +2,7 @@
 
 #include "economy/dailyrewards/DailyRewardManager.h"
 #include "economy/inventory/Hollin.h"
+#include "economy/purchases/Tessit.h"
 #include "economy/shop/ShopManager.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/Graphic.h"
@@ -28,6 +29,7 @@ using TarnwickGames::DailyRewardSystem::Managers::DailyRewardManager;
 using TarnwickGames::GameUtilities::Models::PlayerData::Level;
 using TarnwickGames::HollinModule::Hollin;
 using TarnwickGames::PellamCore::Boxed;
+using TarnwickGames::TessitModule::Tessit;
 
 PlayerBehaviour* CurrentPlayer() {
     LevelBehaviour* level = LevelManager::CurrentLevel();
@@ -63,12 +65,35 @@ void NoadsButtonBehaviour::OnCreate() {
     Refresh();
 }
 
+void NoadsButtonBehaviour::OnEnable() {
+    Tessit::Purchased().Subscribe({this, &NoadsButtonBehaviour::OnPurchased});
+    Tessit::Failed().Subscribe({this, &NoadsButtonBehaviour::OnFailed});
+}
+
+void NoadsButtonBehaviour::OnDisable() {
+    Tessit::Purchased().Unsubscribe({this, &NoadsButtonBehaviour::OnPurchased});
+    Tessit::Failed().Unsubscribe({this, &NoadsButtonBehaviour::OnFailed});
+}
+
 void NoadsButtonBehaviour::Refresh() {
     Owner().SetActive(!Hollin::HasItem("noads"));
 }
 
+void NoadsButtonBehaviour::OnPurchased(const TarnwickGames::TessitModule::Models::PurchaseInfo& info, bool, bool) {
+    if (info.PurchasedProduct && info.PurchasedProduct->id == NoAdsId) {
+        Refresh();
+    }
+}
+
+void NoadsButtonBehaviour::OnFailed(const TarnwickGames::TessitModule::ProductPointer& product,
+                                    TarnwickGames::TessitModule::PurchaseFailReason, bool) {
+    if (product && product->id == NoAdsId) {
+        Refresh();
+    }
+}
+
 void NoadsButtonBehaviour::NoAdsButtonClicked() {
-    // The purchase of NoAdsId goes to the purchase module once it is part of the game.
+    Tessit::TryPurchase(std::string(NoAdsId), {"noads", fmt::format("LEVEL {}", Level())});
 }
 
 } // namespace Behaviours
@@ -345,7 +370,7 @@ void MapController::Open() {
     View().SetBgLock(true);
     InitializeComponents();
     _firstInitial = false;
-    Base::Open();
+    Base::Open(); // NOLINT(bugprone-parent-virtual-call): the steps above stand for its own
 }
 
 void MapController::AddHandlers() {

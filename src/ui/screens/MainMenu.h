@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utilities/NumberAnimator.h"
+#include "economy/purchases/IPurchasingService.h"
 #include "ui/framework/BaseModel.h"
 #include "ui/screens/ScreenBases.h"
 
@@ -25,18 +26,25 @@ private:
     Engine::Handle<Engine::SceneObject> deselected;
 };
 
-/// The remove-ads button: shown only while the inventory lacks the item "noads".
+/// The remove-ads button: shown only while the inventory lacks the item "noads", checked again after every outcome
+/// of a purchase of its product.
 class NoadsButtonBehaviour final : public Engine::Component {
 public:
     static constexpr std::string_view NoAdsId = "com.vantari.blitz.arena.noads";
 
+    /// Asks the purchase module for the product, tagged "noads" and with the player's level.
     void NoAdsButtonClicked();
 
 protected:
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void Refresh();
+    void OnPurchased(const TarnwickGames::TessitModule::Models::PurchaseInfo& info, bool notifyUser, bool isRenewal);
+    void OnFailed(const TarnwickGames::TessitModule::ProductPointer& product,
+                  TarnwickGames::TessitModule::PurchaseFailReason reason, bool notifyUser);
 };
 
 } // namespace Game::UI::Behaviours
