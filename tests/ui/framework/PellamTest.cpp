@@ -207,7 +207,6 @@ TEST_F(Mounting, AnOpenScreenIsDrawnAndItsButtonTakesTouchesUnlessABlockerCovers
     const std::vector<DrawQuad> quads = DrawList::Current().quads;
     Raster raster(1080, 1920);
     raster.Draw(quads);
-    raster.SavePng("counter.png");
     const Color button = raster.At(300, 350);
     EXPECT_NEAR(button.g, 0xA0 / 255.f, 0.02f);
     EXPECT_NEAR(button.r, 0x30 / 255.f, 0.02f);
