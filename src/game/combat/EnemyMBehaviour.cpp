@@ -397,7 +397,8 @@ void EnemyMBehaviour::EnemyShooting() {
 }
 
 void EnemyMBehaviour::OnPlayerHealthChanged(bool init, const int& value) {
-    if (init || value > 0 || isPlayerHit) {
+    // Only the enemies still standing fire it; a fallen one's gun has dropped.
+    if (init || value > 0 || isPlayerHit || isHit) {
         return;
     }
     isPlayerHit = true;

@@ -103,5 +103,23 @@ TEST_F(MovingEnemy, AResumeAfterAMissStartsFromTheFirstStepUntilAnyRanAndNeverRa
     EXPECT_FALSE(object->GetComponent<Animator>()->Enabled());
 }
 
+TEST_F(MovingEnemy, OnlyAStandingEnemyFiresTheKillingShotWhenTheHealthRunsOut) {
+    Place();
+    SceneObject& other = SceneObject::Create("fallen");
+    other.SetActive(false);
+    other.AddComponent<Animator>();
+    auto& fallen = other.AddComponent<EnemyMBehaviour>();
+    other.SetActive(true);
+    Frames();
+    fallen.OnHit(Collision{}, BodyParts::Legs);
+
+    auto& health = Game::Managers::LevelManager::CurrentLevel()->PlayerHealth;
+    health.SetValue(1);
+    EXPECT_FALSE(enemy->IsPlayerHit());
+    health.SetValue(0);
+    EXPECT_TRUE(enemy->IsPlayerHit());
+    EXPECT_FALSE(fallen.IsPlayerHit());
+}
+
 } // namespace
 } // namespace Tests
