@@ -63,10 +63,21 @@ void PlayerBehaviour::Initialize() {
 
 void PlayerBehaviour::ShowModelOutsideTheScope(bool /*init*/, const GameState& value) {
     // The scope looks from the player's eye: its own body and gun would fill the lens.
-    const bool shown = value != GameState::Shooting;
+    if (value != GameState::Shooting) {
+        for (const Handle<MeshRenderer>& hidden : _hiddenInTheScope) {
+            if (MeshRenderer* renderer = hidden.Get()) {
+                renderer->SetEnabled(true);
+            }
+        }
+        _hiddenInTheScope.clear();
+        return;
+    }
     if (const PlayerModelBehaviour* model = _playerModelBehaviour.Get()) {
         for (MeshRenderer* renderer : model->Owner().GetComponentsInChildren<MeshRenderer>()) {
-            renderer->SetEnabled(shown);
+            if (renderer->Enabled()) {
+                renderer->SetEnabled(false);
+                _hiddenInTheScope.emplace_back(*renderer);
+            }
         }
     }
 }

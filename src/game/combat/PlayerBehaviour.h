@@ -6,6 +6,11 @@
 #include "game/flow/GameTypes.h"
 
 #include <optional>
+#include <vector>
+
+namespace Engine {
+class MeshRenderer;
+} // namespace Engine
 
 namespace Game::Behaviours {
 
@@ -95,6 +100,8 @@ private:
     Engine::Handle<PlayerModelBehaviour> _playerModelBehaviour;
     bool _isPlayerReadyToPlay = false;
     bool _releaseCountDownActive = false;
+    /// What the scope view hid of the model, to show again when it ends.
+    std::vector<Engine::Handle<Engine::MeshRenderer>> _hiddenInTheScope;
 };
 
 } // namespace Game::Behaviours

@@ -266,6 +266,8 @@ TEST_F(Playthrough, TheScopeHidesThePlayersOwnBodyAndGun) {
     SceneObject& model = *player->Owner().FindChild("model");
     auto& body = model.FindChild("chest")->AddComponent<MeshRenderer>();
     auto& rifle = gun->Owner().AddComponent<MeshRenderer>();
+    auto& hiddenByDesign = model.FindChild("grip")->AddComponent<MeshRenderer>();
+    hiddenByDesign.SetEnabled(false);
     controller->OnShotPerformed();
     EXPECT_TRUE(body.Enabled()) << "seen until the scope is live";
     player->ScopeActivate(true);
@@ -276,6 +278,7 @@ TEST_F(Playthrough, TheScopeHidesThePlayersOwnBodyAndGun) {
     EXPECT_EQ(player->State.Value(), GameState::FreeLook);
     EXPECT_TRUE(body.Enabled());
     EXPECT_TRUE(rifle.Enabled());
+    EXPECT_FALSE(hiddenByDesign.Enabled());
 }
 
 TEST_F(Playthrough, AnEnemyBulletThatItsGunReturnedGoesBackToThePoolOnceAndNeverArrives) {
