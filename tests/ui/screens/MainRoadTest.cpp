@@ -3,6 +3,7 @@
 #include "economy/inventory/Hollin.h"
 #include "engagement/audio/Rimsby.h"
 #include "engine/cameras/CameraBrain.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Touchscreen.h"
@@ -115,9 +116,16 @@ struct MainRoad : RuntimeTest {
         for (int frame = 0; frame < 360 && rested < 3 && State() == GameState::Shooting; ++frame) {
             const Camera* camera = Camera::Main();
             const GunBehaviour& gun = *Player().ActiveGunBehaviour();
-            const Vec3 seen = camera->WorldToScreenPoint(head.Position());
+            // The bullet starts at the bottom of the view and flies parallel to the ray through the dot: the dot
+            // goes where that line meets the head.
+            const Ray scopeRay = gun.ScopeRay();
+            const Vec3 start = camera->ScreenToWorldPoint({screen.x * 0.5f, 0, 0});
+            // The middle of the head's collider, which sits above its bone.
+            const auto* skull = head.GetComponent<Collider>();
+            const Vec3 aim = head.TransformPoint(skull ? skull->Center() : Vec3(0));
+            const Vec3 seen = camera->WorldToScreenPoint(aim - (start - scopeRay.origin));
             const Vec2 offset = Vec2(seen) - gun.scopeBehaviour->GetPosition();
-            const auto hit = Physics::Raycast(gun.ScopeRay());
+            const auto hit = Physics::Raycast(Ray{start, scopeRay.direction});
             const bool onHead = seen.z > 0 && glm::length(offset) < 3 && hit && &hit->collider->Owner() == &head;
             rested = onHead ? rested + 1 : 0;
             // A pixel of the screen spans the field of view over the height; a pixel of drag turns speed² over it.
