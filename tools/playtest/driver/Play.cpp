@@ -160,7 +160,7 @@ void Player::Step() {
         fired = ShootAnEnemy();
         break;
     case Style::Miss:
-        fired = ShootAway();
+        fired = ShootAwayAgain();
         break;
     case Style::ShootTeammate: {
         const std::vector<Target> teammates = Targets(true);
@@ -419,6 +419,17 @@ bool Player::ShootAway() {
         _session.Frame();
     }
     Trace("fire at the sky");
+    return Fire();
+}
+
+bool Player::ShootAwayAgain() {
+    if (PlayerState() != GameState::Shooting || _shots == 0) {
+        return ShootAway();
+    }
+    if (!_session.FingerDown()) { // still in the scope, which looks up from the last shot
+        _session.Press(KeepOnStick(_session.Options().screen * Vec2(0.5f, 0.3f)));
+        _session.Frame();
+    }
     return Fire();
 }
 

@@ -56,6 +56,9 @@ private:
     bool Fire();
     /// Fires one shot at the sky.
     bool ShootAway();
+    /// Fires at the sky again and again: once the scope looks up, a press and a release fire the next shot, so that
+    /// the bullets run out before the alerted enemies shoot back.
+    bool ShootAwayAgain();
     /// Presses the stick, from a point that leaves room for the drag that the offset needs.
     bool OpenScope(Engine::Vec2 offset);
     Engine::Vec2 KeepOnStick(Engine::Vec2 point) const;
