@@ -45,9 +45,9 @@ void BonusElementBehaviour::OnDisable() {
     if (auto* levelManager = Managers::LevelManager::Instance()) {
         levelManager->LevelLoaded.Unsubscribe({this, &BonusElementBehaviour::ClearHit});
     }
-    UI::Controllers::InGameBonusController::BonusUIClosed().Unsubscribe({this, &BonusElementBehaviour::OnUIPopupClosed});
+    UI::Controllers::InGameBonusController::BonusUIClosed().Unsubscribe(
+        {this, &BonusElementBehaviour::OnUIPopupClosed});
 }
-
 
 void BonusElementBehaviour::OnCollisionEnter(const Engine::Collision& collision) {
     if (const Engine::Collider* other = collision.collider.Get(); other && other->Owner().Tag() == targetTag) {
