@@ -414,7 +414,9 @@ bool Player::ShootAway() {
         _session.Press(KeepOnStick(_session.Options().screen * Vec2(0.5f, 0.3f)));
         _session.Frame();
     }
-    for (int frame = 0; frame < 20; ++frame) { // look up, over everyone's heads
+    // Look up, over everyone's heads; right after a shot the view is still up there, and the next goes at once.
+    const int lookUp = _session.Now() - _lastShot < 1 ? 2 : 20;
+    for (int frame = 0; frame < lookUp; ++frame) {
         _session.MoveTo(KeepOnStick(_session.Finger() + Vec2(0, 20)));
         _session.Frame();
     }
