@@ -399,6 +399,16 @@ bool Player::ShootAt(const Target& target) {
 }
 
 bool Player::Fire() {
+    // A player who means no harm to a teammate looks up, over its head, before letting go.
+    const std::vector<Target> teammates = style == Style::ShootTeammate ? std::vector<Target>{} : Targets(true);
+    const auto onATeammate = [&] {
+        const auto path = BulletPath(AimPoint());
+        return path && std::ranges::any_of(teammates, [&](const Target& t) { return PathMeets(*path, t, false); });
+    };
+    for (int frame = 0; frame < 15 && _session.FingerDown() && onATeammate(); ++frame) {
+        _session.MoveTo(KeepOnStick(_session.Finger() + Vec2(0, 20)));
+        _session.Frame();
+    }
     const int before = Bullets();
     _session.Release();
     if (!_session.RunUntil([&] { return Bullets() < before; }, 0.3)) {
