@@ -97,6 +97,23 @@ TEST(Playthrough, ASecondRunOnTheSameDataGoesOnFromTheNextLevel) {
     second.Quit();
 }
 
+TEST(Playthrough, PlayingAChosenLevelLoadsItBehindTheMap) {
+    Session session({.seed = 2});
+    session.Start();
+    Player player(session);
+    ASSERT_TRUE(player.ReachMap()) << player.Problem();
+    Game::Managers::LevelManager::Instance()->StartLevel(7); // the tester options' play-level setting
+    ASSERT_TRUE(session.RunUntil(
+        [] {
+            const auto* level = Game::Managers::LevelManager::CurrentLevel();
+            return level && level->Owner().Name() == "Level 7";
+        },
+        10));
+    EXPECT_TRUE(player.ReachMap()) << "the main menu opens over it: " << player.Problem();
+    EXPECT_EQ(session.Level(), 7u);
+    session.Quit();
+}
+
 /// Whether the level behind the map has a stage that can be lost that way.
 bool CanBeLost(LevelState reason) {
     using namespace Game::Behaviours;

@@ -6,6 +6,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/runtime/Runtime.h"
 #include "game/flow/LevelManager.h"
+#include "ui/screens/InGameBonus.h"
 
 namespace Game::Behaviours {
 namespace {
@@ -37,12 +38,15 @@ void BonusElementBehaviour::OnEnable() {
     if (auto* levelManager = Managers::LevelManager::Instance()) {
         levelManager->LevelLoaded.Subscribe({this, &BonusElementBehaviour::ClearHit});
     }
+    UI::Controllers::InGameBonusController::BonusUIClosed().Subscribe({this, &BonusElementBehaviour::OnUIPopupClosed});
 }
 
 void BonusElementBehaviour::OnDisable() {
     if (auto* levelManager = Managers::LevelManager::Instance()) {
         levelManager->LevelLoaded.Unsubscribe({this, &BonusElementBehaviour::ClearHit});
     }
+    UI::Controllers::InGameBonusController::BonusUIClosed().Unsubscribe(
+        {this, &BonusElementBehaviour::OnUIPopupClosed});
 }
 
 void BonusElementBehaviour::OnCollisionEnter(const Engine::Collision& collision) {

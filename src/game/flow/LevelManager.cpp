@@ -133,6 +133,10 @@ void LevelManager::StartLevel(int value) {
     }
     Models::PlayerData::SetLevel(static_cast<std::uint64_t>(value));
     Models::PlayerData::SaveManually();
+    // Unloads the level, loads the one of the new number and opens the main menu over it.
+    if (UIManager* hub = UIManager::Instance()) {
+        hub->GameEndPopupClosed();
+    }
 }
 
 void LevelManager::RestartLevel() {

@@ -116,7 +116,11 @@ void InGameUIController::GameStateChanged(bool init, const GameState& value) {
     const Views::Boxed& enemies = Model()->Get("Enemy");
     switch (value) {
     case GameState::CutSceneEnd:
-        StartRoutine(HideStageInfoLater());
+        if (Owner().ActiveInHierarchy()) {
+            StartRoutine(HideStageInfoLater());
+        } else { // the HUD is away, and the stage's title with it
+            SetShown(View().StageInfo.Get(), false);
+        }
         break;
     case GameState::FreeLook:
         if (enemies.Is<int>() && enemies.As<int>() > 0) {

@@ -10,6 +10,7 @@
 #include "game/combat/TeammateBehaviour.h"
 #include "game/flow/LevelBehaviour.h"
 #include "support/RuntimeTest.h"
+#include "ui/screens/InGameBonus.h"
 
 #include <fmt/format.h>
 
@@ -224,6 +225,37 @@ TEST_F(Combat, AMovingEnemyRunsToItsCoverOnThePlayersFirstShotAndCapturesTheFlag
     Run(1);
     EXPECT_EQ(enemy.CurrentState(), EnemyMStates::Wait);
     EXPECT_EQ(log->Count("/////// Stage Behavior OnFlagCaptured ///////////"), 1);
+}
+
+TEST_F(Combat, ABonusObjectCountsOnceAndAnExplosionStaysUntilItsBannerCloses) {
+    std::vector<Game::BonusType> bonuses;
+    BonusElementBehaviour::BonusElementHit().Subscribe([&](Game::BonusType type) { bonuses.push_back(type); });
+    const auto target = [](std::string name, float x) -> SceneObject& {
+        SceneObject& object = SceneObject::Create(std::move(name));
+        object.SetPosition({x, 1, 10});
+        object.AddComponent<BoxCollider>().SetSize(Vec3(0.5f));
+        object.AddComponent<Rigidbody>().SetKinematic(true);
+        return object;
+    };
+    SceneObject& barrel = target("barrel", -2);
+    barrel.AddComponent<ExplosionBehaviour>();
+    SceneObject& bottle = target("bottle", 2);
+    bottle.AddComponent<VandalismBehaviour>();
+    Frames(1);
+    Fire("first", {-2, 1, 10});
+    Fire("second", {-2, 1, 10});
+    Fire("third", {2, 1, 10});
+    Run(0.5);
+    EXPECT_EQ(bonuses, (std::vector{Game::BonusType::Explosion, Game::BonusType::Vandalism})) << "once each";
+    EXPECT_FALSE(bottle.ActiveSelf()) << "a breakable goes 0.1 s after its hit";
+    Game::UI::Controllers::InGameBonusController::BonusUIClosed().Raise(Game::BonusType::HeadShot);
+    Run(1);
+    EXPECT_TRUE(barrel.ActiveSelf()) << "another bonus's banner leaves it";
+    Game::UI::Controllers::InGameBonusController::BonusUIClosed().Raise(Game::BonusType::Explosion);
+    Run(0.4);
+    EXPECT_TRUE(barrel.ActiveSelf());
+    Run(0.2);
+    EXPECT_FALSE(barrel.ActiveSelf()) << "0.5 s after its banner closed";
 }
 
 TEST_F(Combat, ShootingATeammateLosesTheStageAtOnce) {

@@ -205,7 +205,7 @@ bool Player::ShootAnEnemy() {
     };
     // Where enemies run for a flag, those that run come first: the others can wait, the flag cannot.
     const auto* level = Game::Managers::LevelManager::CurrentLevel();
-    const auto* stage = level ? level->ActiveStage() : nullptr;
+    auto* stage = level ? level->ActiveStage() : nullptr;
     const bool flag = stage && stage->GetStageType() == Game::StageType::ProtectTheFlag;
     const auto runs = [flag](const Target& target) {
         const SceneObject* character = target.character.Get();
@@ -226,7 +226,12 @@ bool Player::ShootAnEnemy() {
         ++_misses;
     }
     // Enemies behind cover come out once shot at: after a long while without a shot, one wakes them.
-    if (_session.Now() - _lastShot > PatienceForCover) {
+    // The patience runs from the stage's start too: a shot of the stage before stirs nobody here.
+    if (_patienceStage.Get() != stage) {
+        _patienceStage = stage;
+        _stageSince = _session.Now();
+    }
+    if (_session.Now() - std::max(_lastShot, _stageSince) > PatienceForCover) {
         Trace("no shot for long: fire to stir the enemies");
         return PlayerState() == GameState::Shooting && _session.FingerDown() ? Fire() : ShootAway();
     }
@@ -328,9 +333,12 @@ bool Player::ShootAt(const Target& target) {
     std::optional<Vec2> lastOffset;
     Vec2 lastDrag(0);
     const double start = _session.Now();
+    // A running enemy is hit where it can be: any part of it will do from the start.
+    const SceneObject* character = target.character.Get();
+    const bool running = character && character->GetComponent<Game::Behaviours::EnemyMBehaviour>();
     const auto onIt = [&](bool partOnly) {
         const auto path = BulletPath(AimPoint());
-        return path && PathMeets(*path, target, partOnly);
+        return path && PathMeets(*path, target, partOnly && !running);
     };
     bool onTarget = false;
     int framesAtTheEdge = 0;
@@ -341,7 +349,7 @@ bool Player::ShootAt(const Target& target) {
         }
         const Vec2 offset = *found + spread;
         // On the very part, or after a while on any part of the same character.
-        if (onIt(_session.Now() < start + 2) && glm::length(offset) < 8) {
+        if (onIt(_session.Now() < start + 2) && glm::length(offset) < (running ? 16.f : 8.f)) {
             // The view follows the finger a frame late: hold still, and fire if it is still on.
             _session.Frames(2);
             if (onIt(_session.Now() < start + 2)) {
@@ -380,6 +388,8 @@ bool Player::ShootAt(const Target& target) {
     }
     if (!onTarget) {
         // Still held: the scope stays open, and the next aim starts from here.
+        Trace(fmt::format("no shot at {} after {:.2f} s", target.character.Get() ? target.character.Get()->Name() : "?",
+                          _session.Now() - start));
         return false;
     }
     Trace(fmt::format("fire at {} {} after {:.2f} s: {}", target.character.Get() ? target.character.Get()->Name() : "?",
@@ -389,6 +399,16 @@ bool Player::ShootAt(const Target& target) {
 }
 
 bool Player::Fire() {
+    // A player who means no harm to a teammate looks up, over its head, before letting go.
+    const std::vector<Target> teammates = style == Style::ShootTeammate ? std::vector<Target>{} : Targets(true);
+    const auto onATeammate = [&] {
+        const auto path = BulletPath(AimPoint());
+        return path && std::ranges::any_of(teammates, [&](const Target& t) { return PathMeets(*path, t, false); });
+    };
+    for (int frame = 0; frame < 15 && _session.FingerDown() && onATeammate(); ++frame) {
+        _session.MoveTo(KeepOnStick(_session.Finger() + Vec2(0, 20)));
+        _session.Frame();
+    }
     const int before = Bullets();
     _session.Release();
     if (!_session.RunUntil([&] { return Bullets() < before; }, 0.3)) {
@@ -414,7 +434,9 @@ bool Player::ShootAway() {
         _session.Press(KeepOnStick(_session.Options().screen * Vec2(0.5f, 0.3f)));
         _session.Frame();
     }
-    for (int frame = 0; frame < 20; ++frame) { // look up, over everyone's heads
+    // Look up, over everyone's heads; right after a shot the view is still up there, and the next goes at once.
+    const int lookUp = _session.Now() - _lastShot < 1 ? 2 : 20;
+    for (int frame = 0; frame < lookUp; ++frame) {
         _session.MoveTo(KeepOnStick(_session.Finger() + Vec2(0, 20)));
         _session.Frame();
     }

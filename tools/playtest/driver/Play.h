@@ -77,6 +77,8 @@ private:
     double _readSince = 0;
     int _shots = 0;
     double _lastShot = 0;
+    Engine::Handle<Engine::Component> _patienceStage; ///< The stage whose start the patience counts from.
+    double _stageSince = 0;
     int _misses = 0; ///< Aims given up, so that the next try takes another target.
     float _gain = 0; ///< Finger pixels for a pixel of the view, learnt from how the view answers; 0 before.
     std::size_t _tracedEnds = 0;
