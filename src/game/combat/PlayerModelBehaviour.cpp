@@ -126,6 +126,7 @@ void PlayerModelBehaviour::InstantiateGoAsync(std::string modelTemplate, SceneOb
 }
 
 void PlayerModelBehaviour::ReleaseOtherSimilarMesh(SceneObject& parent, const SceneObject& kept) const {
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): releasing a child changes the parent's list
     const std::vector<SceneObject*> children = parent.Children();
     for (SceneObject* child : children) {
         if (child != &kept && child->Tag() == kept.Tag()) {

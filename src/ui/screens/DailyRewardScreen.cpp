@@ -82,8 +82,7 @@ namespace PlayerData = TarnwickGames::GameUtilities::Models::PlayerData;
 void DailyRewardController::Open() {
     ActivateOwner();
     Initialize();
-    View().SetBgLock(true);
-    Base::Open();
+    ScreenController::Open();
 }
 
 int DailyRewardController::FirstShownClaim() const {

@@ -105,9 +105,8 @@ void WireSwitches(TController& controller, const Views::SettingSwitches& switche
 
 void InGameSettingsMenuController::Open() {
     ActivateOwner();
-    View().SetBgLock(true);
     View().switches.Refresh();
-    Base::Open();
+    ScreenController::Open();
 }
 
 void InGameSettingsMenuController::AddHandlers() {
@@ -190,11 +189,10 @@ void InGameSettingsMenuController::RestorePurchase() {
 
 void SettingsMenuController::Open() {
     ActivateOwner();
-    View().SetBgLock(true);
     View().switches.Refresh();
     SetShown(View().GDRPButton.Get(),
              TarnwickGames::DataUsageConsent::DataUsageConsentManager::IsConsentRequiredInThisLocationFromCmp());
-    Base::Open();
+    ScreenController::Open();
 }
 
 void SettingsMenuController::AddHandlers() {

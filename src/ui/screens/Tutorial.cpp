@@ -35,7 +35,7 @@ using Behaviours::PlayerBehaviour;
 
 void TutorialController::Open() {
     ActivateOwner();
-    Base::Open();
+    Base::Open(); // NOLINT(bugprone-parent-virtual-call): the tutorial's hand lies over the level, with no blocker
 }
 
 void TutorialController::AddHandlers() {
