@@ -69,6 +69,10 @@ public:
     /// Runs the quit hooks and saves the preferences. No frame runs afterwards.
     void Quit();
     bool HasQuit() const { return _hasQuit; }
+    /// Counts changes to the scene objects and to what places UI elements, so that a layout can tell whether it
+    /// still holds. Nothing reads the count but to compare it.
+    std::uint64_t SceneChanges() const { return _sceneChanges; }
+    void NoteSceneChange() { ++_sceneChanges; }
 
     const Platform& Host() const { return _platform; }
 
@@ -128,7 +132,13 @@ private:
     bool _paused = false;
     bool _focused = true;
     bool _hasQuit = false;
+    std::uint64_t _sceneChanges = 0;
 };
+
+/// Tells the run that a scene object or the placement of a UI element has changed.
+inline void NoteSceneChange() {
+    Runtime::Current().NoteSceneChange();
+}
 
 /// Where state goes that would otherwise be static: the current run's one T.
 template <class T>

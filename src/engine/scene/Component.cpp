@@ -11,6 +11,7 @@
 namespace Engine {
 
 void Component::SetEnabled(bool enabled) {
+    NoteSceneChange();
     _enabled = enabled;
     if (_created) {
         Refresh();
@@ -60,6 +61,7 @@ void Component::RunDestroyHooks() {
 }
 
 void Destroy(Component& component) {
+    NoteSceneChange();
     PerRun<World>().Doom(component);
 }
 

@@ -13,6 +13,7 @@
 namespace Engine {
 
 SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
+    NoteSceneChange();
     auto* object = new SceneObject(std::move(name));
     object->MoveTo(parent, parent ? nullptr : &Scenes::Active());
     object->RefreshActivity();
@@ -35,6 +36,7 @@ std::string SceneObject::Path() const {
 }
 
 void SceneObject::SetActive(bool active) {
+    NoteSceneChange();
     if (std::exchange(_activeSelf, active) != active) {
         RefreshActivity();
     }
@@ -45,6 +47,7 @@ Scene& SceneObject::GetScene() const {
 }
 
 void SceneObject::SetParent(SceneObject* parent, Keep keep) {
+    NoteSceneChange();
     if (parent && parent->IsWithin(*this)) {
         throw std::logic_error(fmt::format("{} cannot become a child of {}", Path(), parent->Path()));
     }
@@ -68,6 +71,7 @@ int SceneObject::SiblingIndex() const {
 }
 
 void SceneObject::SetSiblingIndex(int index) {
+    NoteSceneChange();
     auto& siblings = Siblings();
     std::erase(siblings, this);
     siblings.insert(siblings.begin() + std::clamp(index, 0, static_cast<int>(siblings.size())), this);
@@ -98,16 +102,19 @@ SceneObject* SceneObject::FindDescendant(std::string_view path) const {
 }
 
 void SceneObject::SetLocalPosition(const Vec3& position) {
+    NoteSceneChange();
     _localPosition = position;
     InvalidatePose();
 }
 
 void SceneObject::SetLocalRotation(const Quat& rotation) {
+    NoteSceneChange();
     _localRotation = rotation;
     InvalidatePose();
 }
 
 void SceneObject::SetLocalScale(const Vec3& scale) {
+    NoteSceneChange();
     _localScale = scale;
     InvalidatePose();
 }
@@ -159,6 +166,7 @@ std::uint32_t SceneObject::PoseVersion() const {
 }
 
 Component& SceneObject::AddComponent(const TypeInfo& type) {
+    NoteSceneChange();
     Component& component = *_components.emplace_back(type.Create<Component>());
     component._owner = this;
     component.Refresh();
@@ -214,6 +222,7 @@ void SceneObject::InvalidatePose() {
 }
 
 void Destroy(SceneObject& object) {
+    NoteSceneChange();
     PerRun<World>().Doom(object);
 }
 

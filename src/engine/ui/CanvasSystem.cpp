@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasSystem.h"
 
+#include "engine/platform/Screen.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Layout.h"
@@ -44,7 +45,14 @@ void CanvasSystem::Present() {
     Layout(&DrawList::Current().quads);
 }
 
+void CanvasSystem::LayOutIfStale() {
+    if (_laidOutFor != Screen::Instance().size || _laidOutAfter != Runtime::Current().SceneChanges()) {
+        Layout();
+    }
+}
+
 void CanvasSystem::Layout(std::vector<DrawQuad>* quads) {
+    _laidOutFor = Screen::Instance().size;
     _targets.clear();
     std::vector<Canvas*>& roots = _roots;
     roots.clear();
@@ -70,6 +78,8 @@ void CanvasSystem::Layout(std::vector<DrawQuad>* quads) {
         const Affine toScreen(glm::vec3(scale, 0, 0), glm::vec3(0, scale, 0), glm::vec3(0, 0, 1));
         Visit(canvas->Owner(), canvas->Area(), toScreen, {}, base);
     }
+    // What the layout itself set, such as a fitted size, is its result and no change to it.
+    _laidOutAfter = Runtime::Current().SceneChanges();
 }
 
 void CanvasSystem::Visit(SceneObject& object, const Rect& parentRect, const Affine& parentToScreen, Context context,
@@ -144,7 +154,9 @@ std::vector<const Graphic*> CanvasSystem::RaycastAll(Vec2 screenPoint) const {
     std::vector<const Graphic*> hits;
     for (auto target = _targets.rbegin(); target != _targets.rend(); ++target) {
         const Graphic* graphic = target->graphic.Get();
-        if (!graphic || !target->clip.Contains(screenPoint)) {
+        // One hidden since the layout is no longer there to be touched.
+        if (!graphic || !graphic->IsActiveAndEnabled() || !graphic->RaycastTarget() ||
+            !target->clip.Contains(screenPoint)) {
             continue;
         }
         const RectTransform* transform = graphic->GetRectTransform();

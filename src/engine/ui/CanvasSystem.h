@@ -25,6 +25,10 @@ public:
 
     /// Places every element and notes the raycast targets; with `quads`, also adds what is drawn, in order.
     void Layout(std::vector<DrawQuad>* quads = nullptr);
+    /// Lays out unless the last layout still holds: nothing in the scenes or in what places their UI elements has
+    /// changed since, nor the screen's size. Drawing lays out at the end of every frame, so within frames touches
+    /// meet what was drawn without a second layout.
+    void LayOutIfStale();
     /// The raycast targets under a screen point, the topmost first, as of the last layout.
     std::vector<const Graphic*> RaycastAll(Vec2 screenPoint) const;
 
@@ -41,6 +45,8 @@ private:
 
     std::vector<Handle<Canvas>> _canvases;
     std::vector<RaycastTarget> _targets;
+    std::optional<Vec2> _laidOutFor;      ///< The screen's size at the last layout.
+    std::uint64_t _laidOutAfter = 0; ///< The run's count of scene changes when the last layout ended.
     // Reused from frame to frame, so that a layout allocates nothing once the screens have been seen.
     std::vector<Canvas*> _roots;
     std::vector<SceneObject*> _visiting;

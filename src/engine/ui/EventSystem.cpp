@@ -31,7 +31,7 @@ SceneObject* EventSystem::RaycastAt(Vec2 screenPoint) const {
 }
 
 void EventSystem::Process() {
-    CanvasSystem::Instance().Layout();
+    CanvasSystem::Instance().LayOutIfStale();
     if (!_enabled) {
         _pointers.clear();
         return;

@@ -20,18 +20,21 @@ void RectTransform::Describe(Fields& fields) {
 }
 
 void RectTransform::SetOffsetMin(Vec2 offset) {
+    NoteSceneChange();
     const Vec2 change = offset - OffsetMin();
     _sizeDelta -= change;
     _anchoredPosition += change * (Vec2(1) - _pivot);
 }
 
 void RectTransform::SetOffsetMax(Vec2 offset) {
+    NoteSceneChange();
     const Vec2 change = offset - OffsetMax();
     _sizeDelta += change;
     _anchoredPosition += change * _pivot;
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    NoteSceneChange();
     _sizeDelta[axis] = size - _rect.size[axis] + _sizeDelta[axis];
 }
 
@@ -67,6 +70,7 @@ void RectTransform::Place(const Rect& parent, const Affine& parentToScreen) {
 }
 
 void RectTransform::SetFromTopLeft(Vec2 position, Vec2 size) {
+    NoteSceneChange();
     _anchorMin = _anchorMax = Vec2(0, 1);
     _sizeDelta = size;
     _anchoredPosition = Vec2(position.x + size.x * _pivot.x, -position.y - size.y * (1 - _pivot.y));

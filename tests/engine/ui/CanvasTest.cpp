@@ -140,5 +140,44 @@ TEST_F(Canvas, TheDrawnMenuShowsCrispUnclippedText) {
     EXPECT_EQ(glyphs, std::string("VANTARIARENAPLAY").size());
 }
 
+/// A graphic that counts the layouts that reach it.
+struct Counted : Graphic {
+    void Populate(const QuadBuilder& /*builder*/) const override { ++layouts; }
+    mutable int layouts = 0;
+};
+
+struct Layouts : RuntimeTest {
+    Layouts() {
+        AddTypes<Counted>();
+        SetAsset("Panel.json", R"({"name": "Panel", "Canvas": {"referenceResolution": [540, 960]}, "children": [
+            {"name": "Box", "RectTransform": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                              "sizeDelta": [100, 100]}, "Counted": {}}]})");
+        Start();
+        Screen::Instance().size = {540, 960};
+    }
+};
+
+TEST_F(Layouts, AFrameLaysOutOnceUnlessSomethingChangedSinceTheLastFrameDrew) {
+    SceneObject& panel = Instantiate(*Resources::LoadTemplate("Panel"));
+    auto& box = panel.FindDescendant("Box")->RequireComponent<Counted>();
+    Frames();
+    Touchscreen::Instance().Report(0, {300, 300}, true);
+    Frames();
+    EXPECT_FALSE(EventSystem::Instance().IsPointerOverGameObject());
+
+    const int before = box.layouts;
+    Frames(5);
+    EXPECT_EQ(box.layouts - before, 5) << "touches meet the layout that the last frame drew";
+
+    // Moved between frames, under the finger that is already down: the touch must meet it where it is now.
+    box.GetRectTransform()->SetAnchoredPosition({250, 250});
+    Frames();
+    EXPECT_TRUE(EventSystem::Instance().IsPointerOverGameObject());
+    Screen::Instance().size = {1080, 1920};
+    Frames();
+    EXPECT_FALSE(EventSystem::Instance().IsPointerOverGameObject()) << "laid out again for the larger screen";
+    EXPECT_EQ(box.layouts - before, 9);
+}
+
 } // namespace
 } // namespace Tests
