@@ -1,6 +1,9 @@
 // The library's share of a frame, measured against a bare physics step in the same run; allocations while aiming;
 // the time from launch to the map; and memory over many levels.
 //
+// Built as draw_benchmark, it also draws each frame of the heaviest level with the desktop program's renderer at the
+// phone's 540 by 960, with no cap on the rate, and reports the frames drawn a second in real time.
+//
 // The machine may be shared, so every time is set against a reference measured in the same run, interleaved with
 // the game's frames so that both see the same load. The game runs headless on the virtual clock: waits cost no real
 // time, only the work done in each frame does.
@@ -25,6 +28,13 @@
 #include "standins/views/StandInScreens.h"
 #include "ui/screens/MainMenu.h"
 #include "ui/screens/UIManager.h"
+
+#ifdef VANTARI_BENCH_DRAW
+#include "host/Renderer.h"
+#include "host/Window.h"
+
+#include <GLES3/gl3.h>
+#endif
 
 #include <btBulletDynamicsCommon.h>
 #include <execinfo.h>
@@ -486,9 +496,58 @@ private:
     std::string _dataFolder;
 };
 
+#ifdef VANTARI_BENCH_DRAW
+/// The desktop program's window and renderer, drawing at the phone's size without waiting for the display. Unless the
+/// environment says otherwise, it draws offscreen on Mesa's software renderer with eight threads.
+class Drawing {
+public:
+    Drawing() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        setenv("LP_NUM_THREADS", "8", 0);
+        _window = std::make_unique<Host::Window>("Vantari", 540, 960);
+        if (!_window->IsOpen()) {
+            throw std::runtime_error("no window: " + _window->Problem());
+        }
+        _renderer = std::make_unique<Host::Renderer>();
+        _window->SetVSync(0);
+        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        renderer = name ? name : "an unknown renderer";
+    }
+
+    /// Draws the frame's list and waits until the pictures are done.
+    void Draw() {
+        const glm::ivec2 size = _window->DrawableSize();
+        _renderer->Draw(DrawList::Current(), size);
+        _window->Swap();
+        glFinish();
+    }
+
+    glm::ivec2 Size() const { return _window->DrawableSize(); }
+
+    std::string renderer;
+
+private:
+    std::unique_ptr<Host::Window> _window;
+    std::unique_ptr<Host::Renderer> _renderer;
+};
+
+std::unique_ptr<Drawing> drawing;
+/// The real time of each frame of the heaviest level, the library's work and the drawing together.
+std::vector<double> drawnFrames;
+#endif
+
 /// A frame of the heaviest level: its own function, so that an instruction profile can tell these frames apart.
 [[gnu::noinline]] double LevelFrame(HeadlessGame& game) {
+#ifdef VANTARI_BENCH_DRAW
+    const auto start = Clock::now();
+    const double spent = game.Frame();
+    drawing->Draw();
+    drawnFrames.push_back(Milliseconds(Clock::now() - start));
+    return spent;
+#else
     return game.Frame();
+#endif
 }
 
 /// The game's singletons are made on first use: nothing may ask for them before the game scene has made them.
@@ -524,7 +583,12 @@ void Fail(std::string_view what, const HeadlessGame& game) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef VANTARI_BENCH_DRAW
+    const int levels = argc > 1 ? std::atoi(argv[1]) : 0;
+    drawing = std::make_unique<Drawing>();
+#else
     const int levels = argc > 1 ? std::atoi(argv[1]) : 200;
+#endif
     const int heaviest = 20; // five stages, eighteen troops, nineteen props
     BareRagdolls ragdolls;
     std::vector<double> bareSteps;
@@ -686,6 +750,16 @@ int main(int argc, char** argv) {
     fmt::print("first launch to the consent popup: {:.1f} ms of work\n", firstLaunchToConsent);
     fmt::print("{} characters struck; the 3 s after: median {:.3f} ms, 99th percentile {:.3f} ms\n", fallen,
                Percentile(ragdollFrames, 0.5), Percentile(ragdollFrames, 0.99));
+#ifdef VANTARI_BENCH_DRAW
+    // The first frames upload the level's meshes and pictures.
+    const std::vector<double> drawn(drawnFrames.begin() + std::min<long>(30, std::ssize(drawnFrames)), drawnFrames.end());
+    const auto perSecond = [](double milliseconds) { return milliseconds > 0 ? 1000 / milliseconds : 0; };
+    fmt::print("level {} drawn at {} by {} on {}: {:.1f} frames a second on average, median frame {:.2f} ms "
+               "({:.1f} a second), 99th percentile {:.2f} ms ({:.1f} a second), over {} frames (at least 60 a second)\n",
+               heaviest, drawing->Size().x, drawing->Size().y, drawing->renderer, perSecond(Mean(drawn)),
+               Percentile(drawn, 0.5), perSecond(Percentile(drawn, 0.5)), Percentile(drawn, 0.99),
+               perSecond(Percentile(drawn, 0.99)), drawn.size());
+#endif
 
     // Levels one after another: memory must not grow with them.
     double after40 = 0;
