@@ -31,6 +31,7 @@
 
 #ifdef VANTARI_BENCH_DRAW
 #include "host/Renderer.h"
+#include "host/Screenshot.h"
 #include "host/Window.h"
 
 #include <GLES3/gl3.h>
@@ -525,6 +526,14 @@ public:
 
     glm::ivec2 Size() const { return _window->DrawableSize(); }
 
+    /// With BENCH_SHOT set, writes the last frame drawn to that PNG file, to look at.
+    void Shoot() const {
+        if (const char* path = std::getenv("BENCH_SHOT")) {
+            const glm::ivec2 size = Size();
+            Host::WritePng(path, size.x, size.y, _renderer->ReadPixels(size));
+        }
+    }
+
     std::string renderer;
 
 private:
@@ -535,15 +544,19 @@ private:
 std::unique_ptr<Drawing> drawing;
 /// The real time of each frame of the heaviest level, the library's work and the drawing together.
 std::vector<double> drawnFrames;
+/// The processor time of each of those frames, summed over all the threads of the process, the renderer's too.
+std::vector<double> drawnWork;
 #endif
 
 /// A frame of the heaviest level: its own function, so that an instruction profile can tell these frames apart.
 [[gnu::noinline]] double LevelFrame(HeadlessGame& game) {
 #ifdef VANTARI_BENCH_DRAW
     const auto start = Clock::now();
+    const auto work = ProcessClock::now();
     const double spent = game.Frame();
     drawing->Draw();
     drawnFrames.push_back(Milliseconds(Clock::now() - start));
+    drawnWork.push_back(Milliseconds(ProcessClock::now() - work));
     return spent;
 #else
     return game.Frame();
@@ -682,7 +695,9 @@ int main(int argc, char** argv) {
     for (int frame = 0; frame < 300; ++frame) {
         controller->OnLookDragged({frame % 40 < 20 ? 1.5f : -1.5f, frame % 60 < 30 ? 0.5f : -0.5f});
         bareStep();
+#ifndef VANTARI_BENCH_DRAW // the renderer's threads allocate as they please
         counting = true;
+#endif
         const double spent = LevelFrame(game);
         counting = false;
         aimingFrames.push_back(spent);
@@ -753,12 +768,18 @@ int main(int argc, char** argv) {
 #ifdef VANTARI_BENCH_DRAW
     // The first frames upload the level's meshes and pictures.
     const std::vector<double> drawn(drawnFrames.begin() + std::min<long>(30, std::ssize(drawnFrames)), drawnFrames.end());
+    drawing->Shoot();
     const auto perSecond = [](double milliseconds) { return milliseconds > 0 ? 1000 / milliseconds : 0; };
     fmt::print("level {} drawn at {} by {} on {}: {:.1f} frames a second on average, median frame {:.2f} ms "
                "({:.1f} a second), 99th percentile {:.2f} ms ({:.1f} a second), over {} frames (at least 60 a second)\n",
                heaviest, drawing->Size().x, drawing->Size().y, drawing->renderer, perSecond(Mean(drawn)),
                Percentile(drawn, 0.5), perSecond(Percentile(drawn, 0.5)), Percentile(drawn, 0.99),
                perSecond(Percentile(drawn, 0.99)), drawn.size());
+    // On a loaded machine the renderer's threads wait for processors: their work bounds what eight free cores give.
+    const std::vector<double> work(drawnWork.begin() + std::min<long>(30, std::ssize(drawnWork)), drawnWork.end());
+    fmt::print("level {} drawn: processor time of a frame over all threads, median {:.1f} ms, 99th percentile {:.1f} "
+               "ms; shared by eight cores, {:.1f} frames a second at the median\n",
+               heaviest, Percentile(work, 0.5), Percentile(work, 0.99), perSecond(Percentile(work, 0.5) / 8));
 #endif
 
     // Levels one after another: memory must not grow with them.
@@ -783,3 +804,4 @@ int main(int argc, char** argv) {
     fmt::print("errors logged: {}\n", game.log->errors);
     return 0;
 }
+

@@ -162,13 +162,14 @@ void Renderer::Draw(const Engine::DrawList& list, glm::ivec2 size) {
         }
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, _screenFramebuffer);
-    DrawQuads(list.quads, size);
-
     // Samples resolve only between buffers of one format, which the window's need not have.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _screenFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFramebuffer);
     glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // The interface lies on whole pixels and its glyphs carry their own coverage, so it is drawn over the resolved
+    // scene, one sample a pixel, rather than blended into every sample.
+    glBindFramebuffer(GL_FRAMEBUFFER, _resolveFramebuffer);
+    DrawQuads(list.quads, size);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -330,6 +331,8 @@ void Renderer::DrawMeshes(const Engine::DrawView& view, const Mat4& viewProjecti
             (mesh.transparent ? transparent : opaque).push_back({&mesh, gpu, distance});
         }
     }
+    // Near to far, so that the depth test rejects what is hidden before it is lit, as it is on a phone's GPU.
+    std::ranges::stable_sort(opaque, {}, &Item::distance);
     std::ranges::stable_sort(transparent, std::greater{}, &Item::distance);
 
     glEnable(GL_DEPTH_TEST);
@@ -366,7 +369,16 @@ void Renderer::DrawMeshes(const Engine::DrawView& view, const Mat4& viewProjecti
     glBindVertexArray(0);
 }
 
-void Renderer::DrawQuads(const std::vector<Engine::DrawQuad>& quads, glm::ivec2 size) {
+void Renderer::DrawQuads(const std::vector<Engine::DrawQuad>& all, glm::ivec2 size) {
+    // A quad without opacity at any corner leaves every pixel as it is, yet costs a blend over its area: screens keep
+    // transparent full-screen images to catch touches.
+    std::vector<const Engine::DrawQuad*> quads;
+    quads.reserve(all.size());
+    for (const Engine::DrawQuad& quad : all) {
+        if (std::ranges::any_of(quad.corners, [](const Engine::UiVertex& corner) { return corner.color.a > 0; })) {
+            quads.push_back(&quad);
+        }
+    }
     if (quads.empty()) {
         return;
     }
@@ -374,9 +386,9 @@ void Renderer::DrawQuads(const std::vector<Engine::DrawQuad>& quads, glm::ivec2 
     std::vector<std::uint32_t> indices;
     vertices.reserve(quads.size() * 4);
     indices.reserve(quads.size() * 6);
-    for (const Engine::DrawQuad& quad : quads) {
+    for (const Engine::DrawQuad* quad : quads) {
         const auto first = static_cast<std::uint32_t>(vertices.size());
-        vertices.insert(vertices.end(), quad.corners.begin(), quad.corners.end());
+        vertices.insert(vertices.end(), quad->corners.begin(), quad->corners.end());
         indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
     }
     glBindVertexArray(_quadArray);
@@ -401,11 +413,11 @@ void Renderer::DrawQuads(const std::vector<Engine::DrawQuad>& quads, glm::ivec2 
     // Quads that share a texture and a clip go in one call.
     for (std::size_t start = 0; start < quads.size();) {
         std::size_t end = start + 1;
-        while (end < quads.size() && quads[end].texture == quads[start].texture &&
-               quads[end].clip == quads[start].clip) {
+        while (end < quads.size() && quads[end]->texture == quads[start]->texture &&
+               quads[end]->clip == quads[start]->clip) {
             ++end;
         }
-        const Engine::DrawQuad& quad = quads[start];
+        const Engine::DrawQuad& quad = *quads[start];
         const GpuTexture* texture = quad.texture ? _resources.Find(quad.texture) : nullptr;
         if (!quad.texture || texture) {
             // The edges are clamped to the screen, not the size: an unbounded clip starts far left and is wide.

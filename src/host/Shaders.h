@@ -62,13 +62,14 @@ float Shadow(vec3 normal) {
     if (coord.x <= 0.0 || coord.x >= 1.0 || coord.y <= 0.0 || coord.y >= 1.0 || coord.z >= 1.0) {
         return 1.0;
     }
+    // Four filtered looks, each of which weighs the four texels around it: a soft edge over three texels.
     float lit = 0.0;
-    for (int x = -1; x <= 1; ++x) {
-        for (int y = -1; y <= 1; ++y) {
-            lit += texture(uShadowMap, vec3(coord.xy + vec2(x, y) * uShadowTexel * 1.25, coord.z));
+    for (int x = 0; x < 2; ++x) {
+        for (int y = 0; y < 2; ++y) {
+            lit += texture(uShadowMap, vec3(coord.xy + (vec2(x, y) - 0.5) * uShadowTexel * 1.5, coord.z));
         }
     }
-    lit /= 9.0;
+    lit /= 4.0;
     // Shadows fade out towards the edge of the part of the world that the map covers.
     vec2 edge = abs(coord.xy - 0.5) * 2.0;
     return mix(lit, 1.0, smoothstep(0.8, 1.0, max(edge.x, edge.y)));
