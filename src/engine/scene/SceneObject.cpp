@@ -102,19 +102,25 @@ SceneObject* SceneObject::FindDescendant(std::string_view path) const {
 }
 
 void SceneObject::SetLocalPosition(const Vec3& position) {
-    NoteSceneChange();
+    if (_placedByCanvas) {
+        NoteSceneChange();
+    }
     _localPosition = position;
     InvalidatePose();
 }
 
 void SceneObject::SetLocalRotation(const Quat& rotation) {
-    NoteSceneChange();
+    if (_placedByCanvas) {
+        NoteSceneChange();
+    }
     _localRotation = rotation;
     InvalidatePose();
 }
 
 void SceneObject::SetLocalScale(const Vec3& scale) {
-    NoteSceneChange();
+    if (_placedByCanvas) {
+        NoteSceneChange();
+    }
     _localScale = scale;
     InvalidatePose();
 }

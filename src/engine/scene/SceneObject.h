@@ -36,6 +36,8 @@ public:
     void SetLayer(int layer) { _layer = layer; }
 
     bool ActiveSelf() const { return _activeSelf; }
+    /// Marks an object that a canvas places, so that a change of its pose tells the run that the layout is stale.
+    void SetPlacedByCanvas() { _placedByCanvas = true; }
     /// Never true for an object of a template.
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
     /// Runs the hooks of all components that this concerns before it returns.
@@ -171,6 +173,7 @@ private:
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
+    bool _placedByCanvas = false;
 
     Scene* _scene = nullptr; // set only on roots
     SceneObject* _parent = nullptr;

@@ -53,6 +53,7 @@ std::optional<Vec2> RectTransform::ScreenToLocal(Vec2 screen) const {
 }
 
 void RectTransform::Place(const Rect& parent, const Affine& parentToScreen) {
+    Owner().SetPlacedByCanvas();
     const Vec2 anchorLow = parent.min + parent.size * _anchorMin;
     const Vec2 anchorHigh = parent.min + parent.size * _anchorMax;
     const Vec2 size = anchorHigh - anchorLow + _sizeDelta;

@@ -160,13 +160,17 @@ struct Layouts : RuntimeTest {
 TEST_F(Layouts, AFrameLaysOutOnceUnlessSomethingChangedSinceTheLastFrameDrew) {
     SceneObject& panel = Instantiate(*Resources::LoadTemplate("Panel"));
     auto& box = panel.FindDescendant("Box")->RequireComponent<Counted>();
+    SceneObject& crate = SceneObject::Create("Crate");
     Frames();
     Touchscreen::Instance().Report(0, {300, 300}, true);
     Frames();
     EXPECT_FALSE(EventSystem::Instance().IsPointerOverGameObject());
 
     const int before = box.layouts;
-    Frames(5);
+    for (int frame = 0; frame < 5; ++frame) {
+        crate.SetLocalPosition({0, 0, static_cast<float>(frame)}); // a thing of the world, which no canvas places
+        Frames();
+    }
     EXPECT_EQ(box.layouts - before, 5) << "touches meet the layout that the last frame drew";
 
     // Moved between frames, under the finger that is already down: the touch must meet it where it is now.
@@ -176,7 +180,10 @@ TEST_F(Layouts, AFrameLaysOutOnceUnlessSomethingChangedSinceTheLastFrameDrew) {
     Screen::Instance().size = {1080, 1920};
     Frames();
     EXPECT_FALSE(EventSystem::Instance().IsPointerOverGameObject()) << "laid out again for the larger screen";
-    EXPECT_EQ(box.layouts - before, 9);
+    box.Owner().SetLocalScale(Vec3(0.1f));
+    Frames();
+    EXPECT_FALSE(EventSystem::Instance().IsPointerOverGameObject()) << "shrunk away from the finger";
+    EXPECT_EQ(box.layouts - before, 11);
 }
 
 } // namespace
