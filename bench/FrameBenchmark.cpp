@@ -767,14 +767,16 @@ int main(int argc, char** argv) {
                Percentile(ragdollFrames, 0.5), Percentile(ragdollFrames, 0.99));
 #ifdef VANTARI_BENCH_DRAW
     // The first frames upload the level's meshes and pictures.
-    const std::vector<double> drawn(drawnFrames.begin() + std::min<long>(30, std::ssize(drawnFrames)), drawnFrames.end());
+    const std::vector<double> drawn(drawnFrames.begin() + std::min<long>(30, std::ssize(drawnFrames)),
+                                    drawnFrames.end());
     drawing->Shoot();
     const auto perSecond = [](double milliseconds) { return milliseconds > 0 ? 1000 / milliseconds : 0; };
-    fmt::print("level {} drawn at {} by {} on {}: {:.1f} frames a second on average, median frame {:.2f} ms "
-               "({:.1f} a second), 99th percentile {:.2f} ms ({:.1f} a second), over {} frames (at least 60 a second)\n",
-               heaviest, drawing->Size().x, drawing->Size().y, drawing->renderer, perSecond(Mean(drawn)),
-               Percentile(drawn, 0.5), perSecond(Percentile(drawn, 0.5)), Percentile(drawn, 0.99),
-               perSecond(Percentile(drawn, 0.99)), drawn.size());
+    fmt::print(
+        "level {} drawn at {} by {} on {}: {:.1f} frames a second on average, median frame {:.2f} ms "
+        "({:.1f} a second), 99th percentile {:.2f} ms ({:.1f} a second), over {} frames (at least 60 a second)\n",
+        heaviest, drawing->Size().x, drawing->Size().y, drawing->renderer, perSecond(Mean(drawn)),
+        Percentile(drawn, 0.5), perSecond(Percentile(drawn, 0.5)), Percentile(drawn, 0.99),
+        perSecond(Percentile(drawn, 0.99)), drawn.size());
     // On a loaded machine the renderer's threads wait for processors: their work bounds what eight free cores give.
     const std::vector<double> work(drawnWork.begin() + std::min<long>(30, std::ssize(drawnWork)), drawnWork.end());
     fmt::print("level {} drawn: processor time of a frame over all threads, median {:.1f} ms, 99th percentile {:.1f} "
@@ -804,4 +806,3 @@ int main(int argc, char** argv) {
     fmt::print("errors logged: {}\n", game.log->errors);
     return 0;
 }
-

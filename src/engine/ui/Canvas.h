@@ -21,14 +21,26 @@ public:
     void Describe(Fields& fields) override;
 
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { NoteSceneChange(); _sortingOrder = order; }
+    void SetSortingOrder(int order) {
+        NoteSceneChange();
+        _sortingOrder = order;
+    }
     ScaleMode UiScaleMode() const { return _scaleMode; }
-    void SetUiScaleMode(ScaleMode mode) { NoteSceneChange(); _scaleMode = mode; }
+    void SetUiScaleMode(ScaleMode mode) {
+        NoteSceneChange();
+        _scaleMode = mode;
+    }
     Vec2 ReferenceResolution() const { return _referenceResolution; }
-    void SetReferenceResolution(Vec2 resolution) { NoteSceneChange(); _referenceResolution = resolution; }
+    void SetReferenceResolution(Vec2 resolution) {
+        NoteSceneChange();
+        _referenceResolution = resolution;
+    }
     /// 0 matches the width, 1 the height.
     float MatchWidthOrHeight() const { return _match; }
-    void SetMatchWidthOrHeight(float match) { NoteSceneChange(); _match = match; }
+    void SetMatchWidthOrHeight(float match) {
+        NoteSceneChange();
+        _match = match;
+    }
     /// Screen pixels for one unit of the canvas.
     float ScaleFactor() const;
     /// Sprite pixels for one unit at a pixels-per-unit multiplier of 1.
@@ -55,16 +67,28 @@ public:
 
     /// Multiplies the alpha of everything below.
     float Alpha() const { return _alpha; }
-    void SetAlpha(float alpha) { NoteSceneChange(); _alpha = alpha; }
+    void SetAlpha(float alpha) {
+        NoteSceneChange();
+        _alpha = alpha;
+    }
     /// When false, the controls below cannot be used.
     bool Interactable() const { return _interactable; }
-    void SetInteractable(bool interactable) { NoteSceneChange(); _interactable = interactable; }
+    void SetInteractable(bool interactable) {
+        NoteSceneChange();
+        _interactable = interactable;
+    }
     /// When false, touches pass through everything below as if it were not there.
     bool BlocksRaycasts() const { return _blocksRaycasts; }
-    void SetBlocksRaycasts(bool blocks) { NoteSceneChange(); _blocksRaycasts = blocks; }
+    void SetBlocksRaycasts(bool blocks) {
+        NoteSceneChange();
+        _blocksRaycasts = blocks;
+    }
     /// When true, groups further up change nothing here.
     bool IgnoreParentGroups() const { return _ignoreParentGroups; }
-    void SetIgnoreParentGroups(bool ignore) { NoteSceneChange(); _ignoreParentGroups = ignore; }
+    void SetIgnoreParentGroups(bool ignore) {
+        NoteSceneChange();
+        _ignoreParentGroups = ignore;
+    }
 
 private:
     float _alpha = 1;

@@ -45,7 +45,7 @@ private:
 
     std::vector<Handle<Canvas>> _canvases;
     std::vector<RaycastTarget> _targets;
-    std::optional<Vec2> _laidOutFor;      ///< The screen's size at the last layout.
+    std::optional<Vec2> _laidOutFor; ///< The screen's size at the last layout.
     std::uint64_t _laidOutAfter = 0; ///< The run's count of scene changes when the last layout ended.
     // Reused from frame to frame, so that a layout allocates nothing once the screens have been seen.
     std::vector<Canvas*> _roots;

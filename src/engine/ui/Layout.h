@@ -39,12 +39,21 @@ public:
     void Describe(Fields& fields) override;
 
     bool IgnoreLayout() const { return _ignoreLayout; }
-    void SetIgnoreLayout(bool ignore) { NoteSceneChange(); _ignoreLayout = ignore; }
+    void SetIgnoreLayout(bool ignore) {
+        NoteSceneChange();
+        _ignoreLayout = ignore;
+    }
     Vec2 PreferredSize() const { return _preferred; }
-    void SetPreferredSize(Vec2 size) { NoteSceneChange(); _preferred = size; }
+    void SetPreferredSize(Vec2 size) {
+        NoteSceneChange();
+        _preferred = size;
+    }
     /// Shares of the room left over; 0 takes none.
     Vec2 FlexibleSize() const { return _flexible; }
-    void SetFlexibleSize(Vec2 size) { NoteSceneChange(); _flexible = size; }
+    void SetFlexibleSize(Vec2 size) {
+        NoteSceneChange();
+        _flexible = size;
+    }
 
 private:
     bool _ignoreLayout = false;
@@ -60,9 +69,15 @@ public:
     void Describe(Fields& fields) override;
 
     FitMode HorizontalFit() const { return _horizontal; }
-    void SetHorizontalFit(FitMode mode) { NoteSceneChange(); _horizontal = mode; }
+    void SetHorizontalFit(FitMode mode) {
+        NoteSceneChange();
+        _horizontal = mode;
+    }
     FitMode VerticalFit() const { return _vertical; }
-    void SetVerticalFit(FitMode mode) { NoteSceneChange(); _vertical = mode; }
+    void SetVerticalFit(FitMode mode) {
+        NoteSceneChange();
+        _vertical = mode;
+    }
 
 private:
     FitMode _horizontal = FitMode::Unconstrained;
@@ -78,9 +93,15 @@ public:
     void Describe(Fields& fields) override;
 
     const Padding& GetPadding() const { return _padding; }
-    void SetPadding(const Padding& padding) { NoteSceneChange(); _padding = padding; }
+    void SetPadding(const Padding& padding) {
+        NoteSceneChange();
+        _padding = padding;
+    }
     TextAnchor ChildAlignment() const { return _childAlignment; }
-    void SetChildAlignment(TextAnchor alignment) { NoteSceneChange(); _childAlignment = alignment; }
+    void SetChildAlignment(TextAnchor alignment) {
+        NoteSceneChange();
+        _childAlignment = alignment;
+    }
 
     /// Moves the children into place within the element's rectangle.
     virtual void Arrange(const Rect& rect, const std::vector<RectTransform*>& children) const = 0;
@@ -101,7 +122,10 @@ public:
     void Describe(Fields& fields) override;
 
     float Spacing() const { return _spacing; }
-    void SetSpacing(float spacing) { NoteSceneChange(); _spacing = spacing; }
+    void SetSpacing(float spacing) {
+        NoteSceneChange();
+        _spacing = spacing;
+    }
     bool ChildControlWidth() const { return _childControl[0]; }
     bool ChildControlHeight() const { return _childControl[1]; }
     bool ChildForceExpandWidth() const { return _childForceExpand[0]; }
@@ -136,12 +160,21 @@ public:
     void Describe(Fields& fields) override;
 
     Vec2 CellSize() const { return _cellSize; }
-    void SetCellSize(Vec2 size) { NoteSceneChange(); _cellSize = size; }
+    void SetCellSize(Vec2 size) {
+        NoteSceneChange();
+        _cellSize = size;
+    }
     Vec2 Spacing() const { return _spacing; }
-    void SetSpacing(Vec2 spacing) { NoteSceneChange(); _spacing = spacing; }
+    void SetSpacing(Vec2 spacing) {
+        NoteSceneChange();
+        _spacing = spacing;
+    }
     /// The number of columns; 0 fits as many as the width holds.
     int ColumnCount() const { return _columns; }
-    void SetColumnCount(int columns) { NoteSceneChange(); _columns = columns; }
+    void SetColumnCount(int columns) {
+        NoteSceneChange();
+        _columns = columns;
+    }
 
     void Arrange(const Rect& rect, const std::vector<RectTransform*>& children) const override;
     Vec2 Preferred(const std::vector<RectTransform*>& children) const override;

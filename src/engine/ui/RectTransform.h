@@ -40,18 +40,33 @@ public:
     void Describe(Fields& fields) override;
 
     Vec2 AnchorMin() const { return _anchorMin; }
-    void SetAnchorMin(Vec2 anchor) { NoteSceneChange(); _anchorMin = anchor; }
+    void SetAnchorMin(Vec2 anchor) {
+        NoteSceneChange();
+        _anchorMin = anchor;
+    }
     Vec2 AnchorMax() const { return _anchorMax; }
-    void SetAnchorMax(Vec2 anchor) { NoteSceneChange(); _anchorMax = anchor; }
+    void SetAnchorMax(Vec2 anchor) {
+        NoteSceneChange();
+        _anchorMax = anchor;
+    }
     /// Shares of the element's own size, from its bottom left.
     Vec2 Pivot() const { return _pivot; }
-    void SetPivot(Vec2 pivot) { NoteSceneChange(); _pivot = pivot; }
+    void SetPivot(Vec2 pivot) {
+        NoteSceneChange();
+        _pivot = pivot;
+    }
     /// Where the pivot lies, from the point that the anchors give it.
     Vec2 AnchoredPosition() const { return _anchoredPosition; }
-    void SetAnchoredPosition(Vec2 position) { NoteSceneChange(); _anchoredPosition = position; }
+    void SetAnchoredPosition(Vec2 position) {
+        NoteSceneChange();
+        _anchoredPosition = position;
+    }
     /// The size less that of the anchors' rectangle.
     Vec2 SizeDelta() const { return _sizeDelta; }
-    void SetSizeDelta(Vec2 size) { NoteSceneChange(); _sizeDelta = size; }
+    void SetSizeDelta(Vec2 size) {
+        NoteSceneChange();
+        _sizeDelta = size;
+    }
     /// The bottom left corner, from the bottom left anchor.
     Vec2 OffsetMin() const { return _anchoredPosition - _sizeDelta * _pivot; }
     void SetOffsetMin(Vec2 offset);

@@ -48,31 +48,67 @@ public:
     void Describe(Fields& fields) override;
 
     const std::string& GetText() const { return _text; }
-    void SetText(std::string text) { NoteSceneChange(); _text = std::move(text); }
+    void SetText(std::string text) {
+        NoteSceneChange();
+        _text = std::move(text);
+    }
     const std::shared_ptr<Font>& GetFont() const { return _font; }
-    void SetFont(std::shared_ptr<Font> font) { NoteSceneChange(); _font = std::move(font); }
+    void SetFont(std::shared_ptr<Font> font) {
+        NoteSceneChange();
+        _font = std::move(font);
+    }
     int FontSize() const { return _fontSize; }
-    void SetFontSize(int size) { NoteSceneChange(); _fontSize = size; }
+    void SetFontSize(int size) {
+        NoteSceneChange();
+        _fontSize = size;
+    }
     FontStyle GetFontStyle() const { return _fontStyle; }
-    void SetFontStyle(FontStyle style) { NoteSceneChange(); _fontStyle = style; }
+    void SetFontStyle(FontStyle style) {
+        NoteSceneChange();
+        _fontStyle = style;
+    }
     TextAnchor Alignment() const { return _alignment; }
-    void SetAlignment(TextAnchor alignment) { NoteSceneChange(); _alignment = alignment; }
+    void SetAlignment(TextAnchor alignment) {
+        NoteSceneChange();
+        _alignment = alignment;
+    }
     HorizontalWrapMode HorizontalOverflow() const { return _horizontalOverflow; }
-    void SetHorizontalOverflow(HorizontalWrapMode mode) { NoteSceneChange(); _horizontalOverflow = mode; }
+    void SetHorizontalOverflow(HorizontalWrapMode mode) {
+        NoteSceneChange();
+        _horizontalOverflow = mode;
+    }
     VerticalWrapMode VerticalOverflow() const { return _verticalOverflow; }
-    void SetVerticalOverflow(VerticalWrapMode mode) { NoteSceneChange(); _verticalOverflow = mode; }
+    void SetVerticalOverflow(VerticalWrapMode mode) {
+        NoteSceneChange();
+        _verticalOverflow = mode;
+    }
     /// Multiplies the font's own line height.
     float LineSpacing() const { return _lineSpacing; }
-    void SetLineSpacing(float spacing) { NoteSceneChange(); _lineSpacing = spacing; }
+    void SetLineSpacing(float spacing) {
+        NoteSceneChange();
+        _lineSpacing = spacing;
+    }
     bool SupportRichText() const { return _richText; }
-    void SetSupportRichText(bool rich) { NoteSceneChange(); _richText = rich; }
+    void SetSupportRichText(bool rich) {
+        NoteSceneChange();
+        _richText = rich;
+    }
     /// Takes the largest size from the minimum to the maximum at which the text fits its rectangle.
     bool ResizeTextForBestFit() const { return _bestFit; }
-    void SetResizeTextForBestFit(bool fit) { NoteSceneChange(); _bestFit = fit; }
+    void SetResizeTextForBestFit(bool fit) {
+        NoteSceneChange();
+        _bestFit = fit;
+    }
     int ResizeTextMinSize() const { return _minSize; }
-    void SetResizeTextMinSize(int size) { NoteSceneChange(); _minSize = size; }
+    void SetResizeTextMinSize(int size) {
+        NoteSceneChange();
+        _minSize = size;
+    }
     int ResizeTextMaxSize() const { return _maxSize; }
-    void SetResizeTextMaxSize(int size) { NoteSceneChange(); _maxSize = size; }
+    void SetResizeTextMaxSize(int size) {
+        NoteSceneChange();
+        _maxSize = size;
+    }
 
     /// Without wrapping, in canvas units.
     float PreferredWidth() const;
