@@ -56,6 +56,8 @@
 
 // ---- Counting every allocation of the process ----------------------------------------------------------------------
 
+// glibc's own entry points, which the counting functions below hand on to.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -63,6 +65,7 @@ void* __libc_realloc(void* pointer, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
 void __libc_free(void* pointer);
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 
@@ -264,7 +267,7 @@ public:
         _ground = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
         Add(_ground.get(), 0, btVector3(0, 0, 0));
         for (int doll = 0; doll < 10; ++doll) {
-            Build(btVector3(static_cast<float>(doll % 5) * 1.5f, 0, static_cast<float>(doll / 5) * 1.5f));
+            Build(btVector3(static_cast<float>(doll % 5) * 1.5f, 0, doll < 5 ? 0.f : 1.5f));
         }
     }
 
@@ -710,6 +713,7 @@ int main(int argc, char** argv) {
             stacks[std::vector<void*>(traces[index].frames, traces[index].frames + traces[index].depth)]++;
         }
         std::vector<std::pair<int, std::vector<void*>>> sorted;
+        sorted.reserve(stacks.size());
         for (const auto& [stack, count] : stacks) {
             sorted.emplace_back(count, stack);
         }

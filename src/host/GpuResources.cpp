@@ -3,6 +3,14 @@
 #include <algorithm>
 
 namespace Host {
+namespace {
+
+/// GL takes an offset into the bound buffer where it asks for a pointer.
+const void* BufferOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes); // NOLINT(performance-no-int-to-ptr)
+}
+
+} // namespace
 
 GpuResources::~GpuResources() {
     for (auto& [key, entry] : _meshes) {
@@ -120,7 +128,7 @@ bool GpuResources::Upload(const Engine::Mesh& mesh, GpuMesh& copy) {
     const auto attribute = [](GLuint index, GLint size, int offset) {
         glEnableVertexAttribArray(index);
         glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, Stride * sizeof(float),
-                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset * sizeof(float))));
+                              BufferOffset(offset * sizeof(float)));
     };
     attribute(0, 3, 0);
     attribute(1, 3, 3);

@@ -11,6 +11,11 @@
 namespace Host {
 namespace {
 
+/// GL takes an offset into the bound buffer where it asks for a pointer.
+const void* BufferOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes); // NOLINT(performance-no-int-to-ptr)
+}
+
 using Engine::Mat4;
 using Engine::Vec3;
 using Engine::Vec4;
@@ -76,14 +81,11 @@ Renderer::Renderer()
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndices);
     constexpr GLsizei Stride = sizeof(Engine::UiVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, Stride,
-                          reinterpret_cast<const void*>(offsetof(Engine::UiVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, Stride, BufferOffset(offsetof(Engine::UiVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, Stride,
-                          reinterpret_cast<const void*>(offsetof(Engine::UiVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, Stride, BufferOffset(offsetof(Engine::UiVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, Stride,
-                          reinterpret_cast<const void*>(offsetof(Engine::UiVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, Stride, BufferOffset(offsetof(Engine::UiVertex, color)));
     glBindVertexArray(0);
 
     const std::uint32_t white = 0xFFFFFFFF;
@@ -150,6 +152,7 @@ void Renderer::Draw(const Engine::DrawList& list, glm::ivec2 size) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     std::vector<const Engine::DrawView*> views;
+    views.reserve(list.views.size());
     for (const Engine::DrawView& view : list.views) {
         views.push_back(&view);
     }
@@ -244,9 +247,9 @@ std::optional<Mat4> Renderer::DrawShadows(const Engine::DrawView& view, const Ma
     middle.x = std::floor(middle.x / texel) * texel;
     middle.y = std::floor(middle.y / texel) * texel;
     const float behind = 150; // casters between the sun and the sphere
-    const Mat4 lightMatrix = glm::ortho(middle.x - radius, middle.x + radius, middle.y - radius, middle.y + radius,
-                                        middle.z - radius - behind, middle.z + radius) *
-                             lightView;
+    Mat4 lightMatrix = glm::ortho(middle.x - radius, middle.x + radius, middle.y - radius, middle.y + radius,
+                                  middle.z - radius - behind, middle.z + radius) *
+                       lightView;
 
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
     glViewport(0, 0, _shadowSize, _shadowSize);
@@ -433,7 +436,7 @@ void Renderer::DrawQuads(const std::vector<Engine::DrawQuad>& all, glm::ivec2 si
                 _quad.Set("uMode", texture ? (texture->coverage ? 2 : 1) : 0);
                 glBindTexture(GL_TEXTURE_2D, texture ? texture->texture : _white);
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
-                               reinterpret_cast<const void*>(start * 6 * sizeof(std::uint32_t)));
+                               BufferOffset(start * 6 * sizeof(std::uint32_t)));
             }
         }
         start = end;

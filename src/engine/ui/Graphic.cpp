@@ -256,7 +256,7 @@ void Image::PopulateFilled(const QuadBuilder& builder, const Rect& rect, Vec4 uv
         quarters = 1;
     } else if (_fillMethod == FillMethod::Radial180) {
         constexpr std::array inwards{Vec2(0, 1), Vec2(1, 0), Vec2(0, -1), Vec2(-1, 0)};
-        const Vec2 inward = inwards[origin];
+        const Vec2& inward = inwards[origin];
         centre = middle - inward * rect.size * 0.5f;
         start = _fillClockwise ? Counterclockwise(inward) : Clockwise(inward);
         quarters = 2;
