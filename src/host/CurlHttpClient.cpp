@@ -35,7 +35,10 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* body)
 } // namespace
 
 CurlHttpClient::CurlHttpClient() {
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK || !(_multi = curl_multi_init())) {
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {
+        _multi = curl_multi_init();
+    }
+    if (!_multi) {
         throw std::runtime_error("libcurl cannot start");
     }
     _thread = std::thread(&CurlHttpClient::Run, this);
@@ -93,7 +96,9 @@ void CurlHttpClient::Run() {
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, &job->body);
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job->error);
             for (const auto& [name, value] : job->request.headers) {
-                job->headers = curl_slist_append(job->headers, (name + ": " + value).c_str());
+                std::string line = name;
+                line.append(": ").append(value);
+                job->headers = curl_slist_append(job->headers, line.c_str());
             }
             curl_easy_setopt(easy, CURLOPT_HTTPHEADER, job->headers);
             curl_multi_add_handle(_multi, easy);

@@ -112,7 +112,7 @@ std::vector<AudioMixerGroup*> AudioMixer::FindMatchingGroups(std::string_view su
     for (AudioMixerGroup& group : groups) {
         std::string path = group.name;
         for (const AudioMixerGroup* above = group.Parent(); above; above = above->Parent()) {
-            path = above->name + '/' + path;
+            path.insert(0, 1, '/').insert(0, above->name);
         }
         if (path.find(subPath) != std::string::npos) {
             found.push_back(&group);

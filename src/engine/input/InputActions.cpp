@@ -395,6 +395,7 @@ InputActionMap::InputActionMap(InputActionAsset& asset, const InputActionMapDesc
 
 std::vector<InputAction*> InputActionMap::Actions() const {
     std::vector<InputAction*> actions;
+    actions.reserve(_actions.size());
     for (const auto& action : _actions) {
         actions.push_back(action.get());
     }
@@ -517,6 +518,7 @@ void InputActionAsset::Build() {
 
 std::vector<InputActionMap*> InputActionAsset::ActionMaps() const {
     std::vector<InputActionMap*> maps;
+    maps.reserve(_maps.size());
     for (const auto& map : _maps) {
         maps.push_back(map.get());
     }
@@ -543,7 +545,8 @@ InputAction* InputActionAsset::FindAction(std::string_view nameOrId, bool throwI
         }
     } else {
         for (const auto& map : _maps) {
-            if ((found = map->FindAction(nameOrId))) {
+            found = map->FindAction(nameOrId);
+            if (found) {
                 break;
             }
         }

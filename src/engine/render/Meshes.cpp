@@ -263,6 +263,7 @@ void MeshAsset::Describe(Fields& fields) {
 
 void MeshAsset::OnLoaded() {
     std::vector<Meshes::Part> pieces;
+    pieces.reserve(parts.size());
     for (const ModelPart& part : parts) {
         pieces.push_back(
             {Meshes::Primitive(part.primitive), Compose(part.position, part.rotation, part.scale), part.color});

@@ -135,6 +135,7 @@ void World::RunFrameHook(FrameHookList& list) {
 
 bool World::RunDestroyHooksOfDoomed() {
     std::vector<Component*> components;
+    components.reserve(_doomedComponents.size());
     for (const Handle<Component>& doomed : _doomedComponents) {
         components.push_back(doomed.Get());
     }

@@ -57,7 +57,9 @@ void LayoutGroup::Describe(Fields& fields) {
 
 Vec2 LayoutGroup::AlignedOffset(Vec2 room, Vec2 block) const {
     const int index = static_cast<int>(_childAlignment);
-    const Vec2 share(static_cast<float>(index % 3) / 2, static_cast<float>(index / 3) / 2);
+    const int column = index % 3; // left, centre, right
+    const int row = index / 3;    // upper, middle, lower
+    const Vec2 share(static_cast<float>(column) / 2, static_cast<float>(row) / 2);
     return (room - block) * share;
 }
 
@@ -169,8 +171,9 @@ void GridLayoutGroup::Arrange(const Rect& rect, const std::vector<RectTransform*
     const Vec2 room = rect.size - Vec2(_padding.left + _padding.right, _padding.top + _padding.bottom);
     const Vec2 offset = AlignedOffset(room, block) + Vec2(_padding.left, _padding.top);
     for (std::size_t i = 0; i < children.size(); ++i) {
-        const Vec2 cell(static_cast<float>(static_cast<int>(i) % columns),
-                        static_cast<float>(static_cast<int>(i) / columns));
+        const int column = static_cast<int>(i) % columns;
+        const int row = static_cast<int>(i) / columns;
+        const Vec2 cell(static_cast<float>(column), static_cast<float>(row));
         children[i]->SetFromTopLeft(offset + cell * (_cellSize + _spacing), _cellSize);
     }
 }

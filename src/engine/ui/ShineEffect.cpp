@@ -144,6 +144,7 @@ void ShineEffect::DrawOver(const Graphic& graphic, const QuadBuilder& builder) c
     auto& masks = PerRun<ShineMasks>();
     for (const DrawQuad& quad : drawn) {
         std::vector<Vertex> polygon;
+        polygon.reserve(quad.corners.size());
         for (const UiVertex& corner : quad.corners) {
             polygon.push_back({Apply(toLocal, corner.position), corner.uv, corner.color.a});
         }

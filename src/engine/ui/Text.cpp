@@ -233,7 +233,8 @@ TextLayout Text::LayOut(int fontSize, float scale, float width, bool wrap) const
         const float baseline = std::round(top + metrics.ascender);
         const float height = metrics.lineHeight * _lineSpacing;
         for (const Item& item : line) {
-            const Vec2 place(shift + static_cast<float>(item.x / 64), baseline);
+            const int pixels = item.x / 64; // whole pixels of the 26.6 advance
+            const Vec2 place(shift + static_cast<float>(pixels), baseline);
             layout.glyphs.push_back({item.glyph, place, item.styled->color.value_or(Color{}), item.styled->link});
             if (item.styled->link >= 0) {
                 const Rect box{{place.x, top}, {static_cast<float>(item.glyph->advance) / 64, height}};
@@ -315,7 +316,8 @@ std::optional<Vec2> Text::PreferredSize() const {
 
 Vec2 Text::LayoutOrigin(const TextLayout& layout, float scale) const {
     const Rect rect = GetRectTransform()->LocalRect();
-    const float share = static_cast<float>(static_cast<int>(_alignment) / 3) / 2;
+    const int row = static_cast<int>(_alignment) / 3; // upper, middle, lower
+    const float share = static_cast<float>(row) / 2;
     const float drop = std::floor((rect.size.y * scale - layout.size.y) * share);
     return {rect.min.x, rect.Max().y - drop / scale};
 }

@@ -123,6 +123,7 @@ TEST_F(Rigging, TheHeadTurnsTowardsItsWeightedSourcesWithinItsLimits) {
     };
     for (const Case& test : cases) {
         std::vector<WeightedTransform> sources;
+        sources.reserve(test.sources.size());
         for (const auto& [name, weight] : test.sources) {
             sources.push_back({arm->FindDescendant(name), weight});
         }

@@ -456,6 +456,7 @@ TEST_F(Ragdoll, GoesLimpWhenReleasedAndSettlesOnTheGround) {
     EXPECT_EQ(PerRun<PhysicsWorld>().JointCount(), 10);
 
     std::vector<float> lengths;
+    lengths.reserve(parts.size());
     for (const SceneObject* part : parts) {
         lengths.push_back(part->Parent() ? glm::distance(part->Position(), part->Parent()->Position()) : 0);
     }

@@ -42,6 +42,7 @@ TEST_F(MainThreadThreads, WorkFromManyThreadsRunsOnTheMainThreadInTheOrderOfEach
     const auto byMethod = OnMainThread(&inbox, &Inbox::Take);
     const auto byLambda = OnMainThread([&inbox](int sender, int number) { inbox.Take(sender, number); });
     std::vector<std::jthread> senders;
+    senders.reserve(Senders);
     for (int sender = 0; sender < Senders; ++sender) {
         senders.emplace_back([&, sender] {
             for (int number = 0; number < PerSender; ++number) {
@@ -73,6 +74,7 @@ TEST_F(MainThreadThreads, SubscribersComeAndGoOnOtherThreadsWhileTheMainThreadRa
     std::atomic<int> finished = 0;
     std::atomic<int> anonymousCalls = 0;
     std::vector<std::jthread> subscribers;
+    subscribers.reserve(listeners.size());
     for (Listener& listener : listeners) {
         subscribers.emplace_back([&] {
             for (int round = 0; round < Rounds; ++round) {
@@ -111,6 +113,7 @@ TEST_F(MainThreadThreads, WorkThatArrivesWhileTheRunEndsIsDroppedAndNeverReaches
     const auto post = OnMainThread([&ran] { ++ran; });
     std::atomic<bool> stop = false;
     std::vector<std::jthread> senders;
+    senders.reserve(Senders);
     for (int sender = 0; sender < Senders; ++sender) {
         senders.emplace_back([&] {
             while (!stop) {

@@ -32,6 +32,7 @@ struct Graphics : RuntimeTest {
 
     static std::vector<Vec4> Boxes(const std::vector<DrawQuad>& quads) {
         std::vector<Vec4> boxes;
+        boxes.reserve(quads.size());
         for (const DrawQuad& quad : quads) {
             boxes.emplace_back(quad.corners[0].position, quad.corners[2].position);
         }

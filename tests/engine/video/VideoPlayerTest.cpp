@@ -291,6 +291,7 @@ TEST_F(VideoPlayers, ATargetWithASizeOfItsOwnKeepsItAndTheFramesAreScaledIntoIt)
     ASSERT_EQ(target->pixels.size(), 2u * 2 * 4);
     EXPECT_EQ(target->width, 2);
     std::vector<int> firstBytes;
+    firstBytes.reserve(4);
     for (std::size_t pixel = 0; pixel < 4; ++pixel) {
         firstBytes.push_back(target->pixels[pixel * 4]);
     }
