@@ -30,7 +30,7 @@ using namespace Game::Behaviours;
 std::string PathOf(const SceneObject& object) {
     std::string path = object.Name();
     for (const SceneObject* at = object.Parent(); at && !at->GetComponent<Canvas>(); at = at->Parent()) {
-        path = at->Name() + "/" + path;
+        path.insert(0, "/").insert(0, at->Name());
     }
     return path;
 }
