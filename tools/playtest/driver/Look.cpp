@@ -204,6 +204,24 @@ bool InTheOpen(const Target& target) {
     return PathMeets(Ray{path->origin, glm::normalize(*where - path->origin)}, target, true);
 }
 
+std::string WhatHides(const Target& target) {
+    const auto path = BulletPath(Screen::Instance().size * 0.5f);
+    const auto where = WhereIs(target);
+    if (!path || !where || glm::length(*where - path->origin) < 0.01f) {
+        return "nothing";
+    }
+    auto hits = Physics::RaycastAll(Ray{path->origin, glm::normalize(*where - path->origin)});
+    std::ranges::sort(hits, {}, &RaycastHit::distance);
+    for (const RaycastHit& hit : hits) {
+        const Collider* collider = hit.collider.Get();
+        if (collider && !collider->IsTrigger() && !collider->Owner().GetComponentInParent<PlayerBehaviour>()) {
+            const SceneObject* parent = collider->Owner().Parent();
+            return (parent ? parent->Name() + "/" : "") + collider->Owner().Name();
+        }
+    }
+    return "nothing";
+}
+
 std::optional<Vec2> OnScreen(Vec3 point) {
     const Camera* camera = Camera::Main();
     if (!camera) {

@@ -46,6 +46,8 @@ std::optional<Engine::Ray> BulletPath(Engine::Vec2 aimPoint);
 bool PathMeets(const Engine::Ray& path, const Target& target, bool partOnly);
 /// Whether a bullet from the bottom of the view could reach the target's part now, nothing standing in the way.
 bool InTheOpen(const Target& target);
+/// What a bullet from the bottom of the view would strike first on its way to the target's part.
+std::string WhatHides(const Target& target);
 /// The screen point of a world point, if it lies in front of the main camera.
 std::optional<Engine::Vec2> OnScreen(Engine::Vec3 point);
 

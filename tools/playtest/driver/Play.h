@@ -48,6 +48,8 @@ private:
     bool Stuck();
     bool TapNextButton();
     bool InCombat() const;
+    /// Whether an enemy that runs stands where a bullet could reach it.
+    static bool ARunnerShows();
     /// Aims at an enemy's head, or at any part of one when no head is in sight, and fires.
     bool ShootAnEnemy();
     /// Aims at the target through the scope and fires. False when no shot was fired.
@@ -63,7 +65,7 @@ private:
     bool OpenScope(Engine::Vec2 offset);
     Engine::Vec2 KeepOnStick(Engine::Vec2 point) const;
     /// How far the scope's dot is from where it must be for the next bullet to meet the target, in screen pixels.
-    std::optional<Engine::Vec2> AimOffset(const Target& target) const;
+    std::optional<Engine::Vec2> AimOffset(const Target& target, Engine::Vec3 lead = Engine::Vec3(0)) const;
     /// Where to take the stick so that the drag for that offset fits on the screen.
     Engine::Vec2 PressPoint(Engine::Vec2 offset) const;
     void Trace(const std::string& line) const;
