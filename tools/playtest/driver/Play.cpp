@@ -35,9 +35,6 @@ constexpr std::array<std::string_view, 18> GoingOn{
 /// Seconds of the game clock without a target in the open after which the player fires anyway.
 constexpr double PatienceForCover = 8;
 
-/// How far ahead of a runner the dot goes: the view's lag behind the finger and the bullet's flight.
-constexpr float LeadSeconds = 0.12f;
-
 /// A player reads a screen before touching it: its name must stay this long before a button is tapped.
 constexpr double ReadingTime = 0.8;
 
@@ -311,12 +308,9 @@ bool Player::OpenScope(Vec2 offset) {
     return true;
 }
 
-std::optional<Vec2> Player::AimOffset(const Target& target, Vec3 lead) const {
+std::optional<Vec2> Player::AimOffset(const Target& target) const {
     const Camera* camera = Camera::Main();
-    auto where = WhereIs(target);
-    if (where) {
-        *where += lead;
-    }
+    const auto where = WhereIs(target);
     const auto path = BulletPath(AimPoint());
     if (!camera || !where || !path) {
         return std::nullopt;
@@ -367,18 +361,7 @@ bool Player::ShootAt(const Target& target) {
     const auto* level = Game::Managers::LevelManager::CurrentLevel();
     const auto* stage = level ? level->ActiveStage() : nullptr;
     const bool flag = stage && stage->GetStageType() == Game::StageType::ProtectTheFlag;
-    std::optional<Vec3> lastSeen;
-    Vec3 velocity(0);
-    double lastTime = _session.Now();
     while (_session.Now() < start + 4 && PlayerState() == GameState::Shooting && framesAtTheEdge < 10) {
-        // A runner is led: the dot goes where it will be once the view has followed the finger.
-        const auto now = WhereIs(target);
-        if (running && now && lastSeen && _session.Now() > lastTime) {
-            const Vec3 step = (*now - *lastSeen) / static_cast<float>(_session.Now() - lastTime);
-            velocity = glm::length(velocity) > 0 ? 0.6f * velocity + 0.4f * step : step;
-        }
-        lastSeen = now;
-        lastTime = _session.Now();
         // One that went behind its cover is let be for another that stands in the open.
         framesInCover = InTheOpen(target) ? 0 : framesInCover + 1;
         if (framesInCover > 20 && _session.Now() > start + 0.5) {
@@ -389,17 +372,16 @@ bool Player::ShootAt(const Target& target) {
             Trace("a runner for the flag shows: leave the one that stands");
             break;
         }
-        const auto found = AimOffset(target, velocity * LeadSeconds);
+        const auto found = AimOffset(target);
         if (!found) {
             break;
         }
         const Vec2 offset = *found + spread;
         // On the very part, or after a while on any part of the same character.
-        const bool ledOnIt = running && glm::length(velocity) > 0.3f && InTheOpen(target);
-        if ((onIt(_session.Now() < start + 2) || ledOnIt) && glm::length(offset) < (running ? 16.f : 8.f)) {
+        if (onIt(_session.Now() < start + 2) && glm::length(offset) < (running ? 16.f : 8.f)) {
             // The view follows the finger a frame late: hold still, and fire if it is still on.
             _session.Frames(2);
-            if (onIt(_session.Now() < start + 2) || ledOnIt) {
+            if (onIt(_session.Now() < start + 2)) {
                 onTarget = true;
                 break;
             }

@@ -65,7 +65,7 @@ private:
     bool OpenScope(Engine::Vec2 offset);
     Engine::Vec2 KeepOnStick(Engine::Vec2 point) const;
     /// How far the scope's dot is from where it must be for the next bullet to meet the target, in screen pixels.
-    std::optional<Engine::Vec2> AimOffset(const Target& target, Engine::Vec3 lead = Engine::Vec3(0)) const;
+    std::optional<Engine::Vec2> AimOffset(const Target& target) const;
     /// Where to take the stick so that the drag for that offset fits on the screen.
     Engine::Vec2 PressPoint(Engine::Vec2 offset) const;
     void Trace(const std::string& line) const;
