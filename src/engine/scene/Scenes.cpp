@@ -105,6 +105,14 @@ Scene* Find(int buildIndex) {
     return nullptr;
 }
 
+std::vector<Scene*> Loaded() {
+    std::vector<Scene*> loaded;
+    for (const auto& scene : PerRun<World>().LoadedScenes()) {
+        loaded.push_back(scene.get());
+    }
+    return loaded;
+}
+
 std::shared_ptr<SceneOperation> LoadAsync(int buildIndex, LoadSceneMode mode) {
     return Ask(mode == LoadSceneMode::Single ? Request::Kind::Single : Request::Kind::Additive, buildIndex);
 }

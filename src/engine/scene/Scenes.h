@@ -52,6 +52,8 @@ Scene& Active();
 void SetActive(Scene& scene);
 /// The first loaded scene with that build index, or null.
 Scene* Find(int buildIndex);
+/// The loaded scenes in the order they were loaded, without the persistent one.
+std::vector<Scene*> Loaded();
 
 /// Finishes in a later frame. A single load destroys the other scenes first and becomes the active one.
 std::shared_ptr<SceneOperation> LoadAsync(int buildIndex, LoadSceneMode mode);

@@ -5,11 +5,13 @@
 #include "economy/purchases/Tessit.h"
 #include "economy/shop/ShopManager.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/combat/PlayerBehaviour.h"
 #include "game/flow/LevelBehaviour.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/Levels.h"
 #include "game/flow/PlayerDataManager.h"
 #include "ui/screens/UIManager.h"
 
@@ -26,7 +28,9 @@ using Game::Behaviours::PlayerBehaviour;
 using Managers::LevelManager;
 using Managers::UIManager;
 using TarnwickGames::DailyRewardSystem::Managers::DailyRewardManager;
+using TarnwickGames::GameUtilities::Models::TemplateWithSceneLevel;
 using TarnwickGames::GameUtilities::Models::PlayerData::Level;
+namespace LevelUtility = TarnwickGames::GameUtilities::Utilities::LevelUtility;
 using TarnwickGames::HollinModule::Hollin;
 using TarnwickGames::PellamCore::Boxed;
 using TarnwickGames::TessitModule::Tessit;
@@ -455,8 +459,27 @@ void MapController::ShopButtonClicked() {
 }
 
 void MapController::OnLevelLoaded() {
+    UnloadStrayLevelScenes();
     if (PlayerBehaviour* player = CurrentPlayer()) {
         ListenToPlayer(*player);
+    }
+}
+
+void MapController::UnloadStrayLevelScenes() {
+    const std::vector<Engine::Scene*> loaded = Engine::Scenes::Loaded();
+    if (loaded.size() <= 2) { // the game scene and the current level's
+        return;
+    }
+    const auto* current = dynamic_cast<const TemplateWithSceneLevel*>(LevelUtility::CurrentLevel());
+    const int own = current ? current->SceneIndex() : Engine::Scene::NoBuildIndex;
+    std::vector<int> stray;
+    for (const Engine::Scene* scene : loaded) {
+        if (scene->BuildIndex() > 1 && scene->BuildIndex() != own) {
+            stray.push_back(scene->BuildIndex());
+        }
+    }
+    for (const int index : stray) {
+        Engine::Scenes::UnloadAsync(index);
     }
 }
 

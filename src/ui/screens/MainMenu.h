@@ -242,6 +242,8 @@ private:
     void ChangeMapImage();
     void OnPlayerReady();
     void ListenToPlayer(Game::Behaviours::PlayerBehaviour& player);
+    /// With more than the game scene and the current level's loaded, unloads every level scene but the current one.
+    void UnloadStrayLevelScenes();
 
     std::vector<Engine::Handle<MapStoneController>> mapStones;
     bool _firstInitial = true;

@@ -201,6 +201,21 @@ struct MainRoad : RuntimeTest {
     UIManager* hub = nullptr;
 };
 
+TEST_F(MainRoad, ALoadedLevelLeavesNoOtherLevelSceneBehind) {
+    Launch();
+    // A level scene that nothing unloaded, as a load cut short could leave behind.
+    const auto stray = Engine::Scenes::LoadAsync(7, Engine::LoadSceneMode::Additive);
+    ASSERT_TRUE(RunUntil([&stray] { return stray->isDone; }, 5));
+    ASSERT_NE(Engine::Scenes::Find(7), nullptr);
+    WinLevel();
+    NextLevel();
+    ASSERT_TRUE(RunUntil([] { return LevelManager::CurrentLevel() && Level().Owner().Name() == "Level 2"; }, 5));
+    ASSERT_TRUE(RunUntil([] { return Engine::Scenes::Loaded().size() == 2; }, 5));
+    EXPECT_EQ(Engine::Scenes::Find(7), nullptr);
+    EXPECT_EQ(Engine::Scenes::Find(3), nullptr) << "the last level's scene";
+    EXPECT_NE(Engine::Scenes::Find(4), nullptr) << "the current level's own scene";
+}
+
 TEST_F(MainRoad, FromTheMapThroughAWonLevelBackToTheMapAndOnAfterARestart) {
     Launch();
     EXPECT_EQ(PlayerData::Level(), 1u);
