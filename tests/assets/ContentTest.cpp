@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "support/RuntimeTest.h"
+#include "support/ShippedAssets.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,24 +18,6 @@ namespace Tests {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// The shipped content, each file by its resource path.
-std::vector<std::string> ContentFiles(std::string_view folder) {
-    std::vector<std::string> paths;
-    const fs::path root = SourcePath("assets");
-    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
-        if (entry.path().extension() == ".json") {
-            paths.push_back(fs::relative(entry.path(), root).replace_extension().generic_string());
-        }
-    }
-    std::ranges::sort(paths);
-    return paths;
-}
-
-nlohmann::json Read(const std::string& path) {
-    std::ifstream file(SourcePath("assets/" + path + ".json"));
-    return nlohmann::json::parse(file, nullptr, true, true);
-}
 
 /// A file of several small assets, such as the meshes of a look or a set of props, rather than one.
 bool IsCollection(const nlohmann::json& json) {
@@ -86,8 +69,8 @@ struct Content : RuntimeTest {
 
 TEST_F(Content, EveryFileLoadsAsWhatItIs) {
     for (const char* folder : {"Characters", "Animations", "Props", "Environments"}) {
-        for (const std::string& path : ContentFiles(folder)) {
-            const nlohmann::json json = Read(path);
+        for (const std::string& path : ShippedJsonFiles(folder)) {
+            const nlohmann::json json = ReadShipped(path);
             if (path.ends_with("Controller")) {
                 EXPECT_NE(Resources::Load<AnimatorController>(path), nullptr) << path;
             } else if (json.contains("bones")) {
@@ -109,7 +92,7 @@ TEST_F(Content, EveryFileLoadsAsWhatItIs) {
             EXPECT_EQ(TakeErrors(), Strings{}) << path;
         }
     }
-    for (const std::string& path : ContentFiles("Scenes")) {
+    for (const std::string& path : ShippedJsonFiles("Scenes")) {
         if (fs::path(path).filename().string().starts_with("Showcase")) {
             std::unique_ptr<SceneObject> scene(Resources::BuildScene(path));
             EXPECT_NE(scene, nullptr) << path;

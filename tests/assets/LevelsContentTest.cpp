@@ -12,6 +12,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerDataManager.h"
 #include "support/RuntimeTest.h"
+#include "support/ShippedAssets.h"
 #include "ui/screens/MainMenu.h"
 
 #include <fmt/format.h>
@@ -28,11 +29,6 @@ using namespace Game::Behaviours;
 using Game::StageType;
 using Game::Managers::LevelManager;
 namespace PlayerData = TarnwickGames::GameUtilities::Models::PlayerData;
-
-nlohmann::json ReadShipped(std::string_view path) {
-    std::ifstream file(SourcePath(fmt::format("assets/{}.json", path)));
-    return nlohmann::json::parse(file, nullptr, true, true);
-}
 
 /// The shipped settings, configuration, levels and level scenes, with a game scene of just the two managers in
 /// place of the shipped one, so that a level loads as the game loads it.

@@ -1,3 +1,5 @@
+#include "support/ShippedAssets.h"
+
 #include "core/storage/Encryptor.h"
 #include "economy/shop/ShopDatabase.h"
 #include "economy/shop/ShopScene.h"
@@ -28,23 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Files(std::string_view folder) {
-    std::vector<std::string> paths;
-    const fs::path root = SourcePath("assets");
-    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
-        if (entry.path().extension() == ".json") {
-            paths.push_back(fs::relative(entry.path(), root).replace_extension().generic_string());
-        }
-    }
-    std::ranges::sort(paths);
-    return paths;
-}
-
-nlohmann::json Read(const std::string& path) {
-    std::ifstream file(SourcePath("assets/" + path + ".json"));
-    return nlohmann::json::parse(file, nullptr, true, true);
-}
-
 struct ShippedAssets : RuntimeTest {
     ShippedAssets() { Start(); }
 
@@ -56,7 +41,7 @@ struct ShippedAssets : RuntimeTest {
 };
 
 TEST_F(ShippedAssets, EveryConfigurationLoadsAsTheTypeItIsNamedAfter) {
-    for (const std::string& path : Files("Config")) {
+    for (const std::string& path : ShippedJsonFiles("Config")) {
         const std::string name = fs::path(path).filename().string();
         if (name == "ProjectSettings") {
             continue; // read by the runtime itself before anything loads
@@ -79,8 +64,8 @@ TEST_F(ShippedAssets, EveryConfigurationLoadsAsTheTypeItIsNamedAfter) {
 TEST_F(ShippedAssets, TheShopsDataRoomAndPicturesLoad) {
     EXPECT_NE(Resources::Load<Game::Models::ShopDatabase>("Data/Shop Database"), nullptr);
     EXPECT_NE(Resources::Load<Game::Shop::LootBox::LootBoxDatabase>("Data/LootBox Database"), nullptr);
-    for (const std::string& path : Files("Shop")) {
-        const nlohmann::json json = Read(path);
+    for (const std::string& path : ShippedJsonFiles("Shop")) {
+        const nlohmann::json json = ReadShipped(path);
         if (json.contains("name")) {
             EXPECT_NE(Resources::LoadTemplate(path), nullptr) << path;
         } else {
@@ -96,7 +81,7 @@ TEST_F(ShippedAssets, TheShopsDataRoomAndPicturesLoad) {
         }
         EXPECT_EQ(TakeErrors(), Strings{}) << path;
     }
-    for (const std::string& path : Files("UI")) {
+    for (const std::string& path : ShippedJsonFiles("UI")) {
         EXPECT_NE(Resources::Load<Sprite>(path), nullptr) << path;
         EXPECT_EQ(TakeErrors(), Strings{}) << path;
     }
@@ -105,7 +90,7 @@ TEST_F(ShippedAssets, TheShopsDataRoomAndPicturesLoad) {
 }
 
 TEST_F(ShippedAssets, EveryScreenTemplateAndBothGameScenesLoadAndTheRatingPromptPassesItsChecks) {
-    for (const std::string& path : Files("Pellam")) {
+    for (const std::string& path : ShippedJsonFiles("Pellam")) {
         SceneObject* screen = Resources::LoadTemplate(path);
         ASSERT_NE(screen, nullptr) << path;
         // A template's objects never run their hooks, so the checks see the template as it was written.

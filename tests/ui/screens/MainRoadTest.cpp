@@ -20,6 +20,7 @@
 #include "game/flow/LevelStatBehaviour.h"
 #include "game/flow/PlayerDataManager.h"
 #include "support/RuntimeTest.h"
+#include "support/ShippedAssets.h"
 #include "ui/screens/InGameUI.h"
 #include "ui/screens/MainMenu.h"
 #include "ui/screens/UIManager.h"
@@ -40,11 +41,6 @@ using Game::Managers::UIManager;
 using TarnwickGames::GameUtilities::Managers::PlayerDataManager;
 using TarnwickGames::HollinModule::Hollin;
 namespace PlayerData = TarnwickGames::GameUtilities::Models::PlayerData;
-
-nlohmann::json ReadShipped(std::string_view path) {
-    std::ifstream file(SourcePath(fmt::format("assets/{}.json", path)));
-    return nlohmann::json::parse(file, nullptr, true, true);
-}
 
 /// The shipped game scene, levels and screens at a phone's size, after the splash screen; only touches drive it.
 struct MainRoad : RuntimeTest {
