@@ -240,5 +240,26 @@ TEST(ShopPlaythrough, DaysAwayLeaveARewardForEachAndTheListStartsOverOnTheEighth
     EXPECT_EQ(session.EscapedExceptions(), 0);
 }
 
+TEST(ShopPlaythrough, InALandscapeWindowTheListComesToRestOnTheWornItemAndOnAChosenOne) {
+    TemporaryFolder folder;
+    Session session({.seed = 21, .dataDir = folder.Path(), .screen = {960, 540}});
+    session.Start();
+    Player player(session);
+    Shopper shopper(session);
+    ASSERT_TRUE(player.ReachMap()) << player.Problem();
+    ASSERT_TRUE(shopper.OpenShop());
+    session.Run(1.5);
+    EXPECT_EQ(Shopper::Selected(), ShopManager::EquippedGunID()) << "not the item that the list's middle reaches";
+    ASSERT_TRUE(shopper.Choose(ItemCategory::Bottom));
+    session.Run(1.5);
+    EXPECT_EQ(Shopper::Selected(), ShopManager::EquippedBottomID());
+    ASSERT_TRUE(shopper.Choose(ItemCategory::Gun));
+    ASSERT_TRUE(shopper.Show("Gun1"));
+    session.Run(1.5);
+    EXPECT_EQ(Shopper::Selected(), "Gun1") << "the second item stays chosen once the list is at rest";
+    session.Quit();
+    EXPECT_EQ(session.EscapedExceptions(), 0);
+}
+
 } // namespace
 } // namespace Tests

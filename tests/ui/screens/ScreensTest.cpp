@@ -467,6 +467,49 @@ TEST_F(Screens, ButtonsStayOnScreenAtOtherSizesAndInLandscape) {
     }
 }
 
+TEST_F(Screens, APopupCardClosesUpBehindTheRowsItsScreenHides) {
+    Launch(); // one canvas unit to the pixel
+    const auto rectOf = [](const Engine::SceneObject& screen, const char* name) {
+        const Engine::SceneObject* object = screen.FindDescendant(name);
+        EXPECT_NE(object, nullptr) << name;
+        return object ? object->GetComponent<RectTransform>()->ScreenCorners() : std::array<Vec2, 4>{};
+    };
+    // From the foot of the upper one to the head of the lower one.
+    const auto gap = [&](const Engine::SceneObject& screen, const char* upper, const char* lower) {
+        return rectOf(screen, upper)[0].y - rectOf(screen, lower)[2].y;
+    };
+
+    hub->OpenSettingsMenu();
+    Run(0.6);
+    const Engine::SceneObject& settings = hub->SettingsMenuController()->Owner();
+    ASSERT_FALSE(settings.FindDescendant("GDRPButton")->ActiveSelf()) << "no consent is asked for here";
+    EXPECT_NEAR(gap(settings, "Switches", "RestoreButton"), 30, 2) << "where the privacy button would be";
+    EXPECT_NEAR(rectOf(settings, "RestoreButton")[0].y - rectOf(settings, "Card")[0].y, 75, 2)
+        << "the card ends under the restore button";
+    hub->SettingsMenuController()->Close();
+    Run(0.6);
+
+    hub->OnGameOver(true);
+    Run(3);
+    const Engine::SceneObject& win = hub->WinController()->Owner();
+    Engine::SceneObject& lootBox = *win.FindDescendant("LootboxContainer");
+    Engine::SceneObject& multiplier = *win.FindDescendant("MultiplierBar");
+    const auto claimUnderStatistics = [&](bool lootBoxShown, bool multiplierShown) {
+        lootBox.SetActive(lootBoxShown);
+        multiplier.SetActive(multiplierShown);
+        Frames();
+        return gap(win, "AccuracyRow", "ClaimButton");
+    };
+    const float close = claimUnderStatistics(false, false);
+    EXPECT_LT(close, 60) << "no room is kept for the hidden bars";
+    EXPECT_GT(close, 0);
+    EXPECT_NEAR(claimUnderStatistics(true, false) - close, 80, 2) << "the loot-box bar alone";
+    EXPECT_NEAR(claimUnderStatistics(true, true) - close, 220, 2) << "both bars";
+    EXPECT_GE(gap(win, "LootboxContainer", "Zones"), 0) << "the bars do not overlap";
+    EXPECT_GE(gap(win, "Zones", "ClaimButton"), 0);
+    EXPECT_GE(gap(win, "ClaimButton", "NextLevelButton"), 0);
+}
+
 TEST_F(Screens, TheWinPopupsBannerKeepsClearOfABannerAdvertAtTheFoot) {
     // A banner advert is 50 of the 360 units across a phone's width, at the foot of the screen.
     for (const Vec2& size : {Vec2{1080, 1920}, Vec2{1080, 2340}}) {
