@@ -501,10 +501,11 @@ TEST_F(Screens, APopupCardClosesUpBehindTheRowsItsScreenHides) {
         return gap(win, "AccuracyRow", "ClaimButton");
     };
     const float close = claimUnderStatistics(false, false);
-    EXPECT_LT(close, 60) << "no room is kept for the hidden bars";
+    EXPECT_LT(close, 130) << "no room is kept for the hidden multiplier";
     EXPECT_GT(close, 0);
-    EXPECT_NEAR(claimUnderStatistics(true, false) - close, 80, 2) << "the loot-box bar alone";
-    EXPECT_NEAR(claimUnderStatistics(true, true) - close, 220, 2) << "both bars";
+    EXPECT_NEAR(claimUnderStatistics(false, true) - close, 140, 2) << "the multiplier's row";
+    EXPECT_EQ(claimUnderStatistics(true, true), claimUnderStatistics(false, true))
+        << "the loot-box bar, which shows once the coins have counted up, pushes nothing then";
     EXPECT_GE(gap(win, "LootboxContainer", "Zones"), 0) << "the bars do not overlap";
     EXPECT_GE(gap(win, "Zones", "ClaimButton"), 0);
     EXPECT_GE(gap(win, "ClaimButton", "NextLevelButton"), 0);
