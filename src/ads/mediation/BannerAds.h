@@ -114,6 +114,8 @@ private:
     void PrintBannerLayout();
     void Queue(std::function<void()> work);
     void Talk(const std::string& line) const;
+    /// Subscribes the six view callbacks of the SDK when `on`, else unsubscribes them.
+    void Connect(bool on, Sdk::ViewCallbacks& callbacks);
 
     void OnLoaded(const std::string& adUnitId, const Sdk::AdInfo& info);
     void OnLoadFailed(const std::string& adUnitId, const Sdk::ErrorInfo& error);
