@@ -47,7 +47,6 @@ public:
     /// Ads always need the internet.
     bool InternetRequired() const override { return true; }
     const std::shared_ptr<HollinModule::Models::Item>& NoAdsItem() const { return _noAdsItem; }
-    void SetNoAdsItem(std::shared_ptr<HollinModule::Models::Item> item) { _noAdsItem = std::move(item); }
 
     bool enabled = true;
     bool AutoLoadBannerAfterInit = true;

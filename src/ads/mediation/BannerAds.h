@@ -205,7 +205,6 @@ public:
 
     IAdPartialScreen* Current() const { return _current; }
     UnitBannerAd* FastBanner() const { return _fastBanner; }
-    UnitBannerAd* DefaultBanner() const { return _defaultBanner; }
     MultipleBannerAd* MultiBanner() const { return _multiBanner.get(); }
 
     bool IsDestroyed() const override { return _current->IsDestroyed(); }
