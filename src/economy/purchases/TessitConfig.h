@@ -2,6 +2,7 @@
 
 #include "core/lifecycle/ModuleConfig.h"
 #include "economy/inventory/Item.h"
+#include "sdk/purchasing/StorePurchasing.h"
 
 #include <map>
 #include <optional>
@@ -92,21 +93,8 @@ constexpr auto NamesOf(SimulationMode) {
 
 namespace TarnwickGames::TessitModule {
 
-enum class PurchaseFailReason {
-    PurchasingUnavailable,
-    ExistingPurchasePending,
-    ProductUnavailable,
-    SignatureInvalid,
-    UserCancelled,
-    PaymentDeclined,
-    DuplicateTransaction,
-    Unknown
-};
-constexpr auto NamesOf(PurchaseFailReason) {
-    return Engine::SequentialNames<PurchaseFailReason>("PurchasingUnavailable", "ExistingPurchasePending",
-                                                       "ProductUnavailable", "SignatureInvalid", "UserCancelled",
-                                                       "PaymentDeclined", "DuplicateTransaction", "Unknown");
-}
+/// Why a purchase failed: the store's own list, reason for reason.
+using PurchaseFailReason = Sdk::PurchaseFailureReason;
 
 namespace Simulation {
 
