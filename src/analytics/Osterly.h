@@ -8,15 +8,12 @@
 namespace TarnwickGames::OsterlyModule {
 
 /// The start-up telemetry's configuration. It never needs the internet.
-class OsterlyConfig final : public Orrin::ModuleConfig {
+class OsterlyConfig final : public Orrin::SwitchedModuleConfig {
 public:
     void Describe(Engine::Fields& fields) override;
 
-    bool Enabled() const override { return enabled; }
-    void SetEnabled(bool value) override { enabled = value; }
     bool InternetRequired() const override { return false; }
 
-    bool enabled = true;
     /// Nothing ends the start-up by itself: the game or the debug page calls StopTrackingStartup.
     bool CustomStartupTracking = false;
 };

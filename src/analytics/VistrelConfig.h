@@ -9,19 +9,16 @@ namespace TarnwickGames::VistrelModule {
 
 /// The analytics module's configuration: the events table and the tags that event names are built from. The module
 /// always needs the internet.
-class VistrelConfig final : public Orrin::ModuleConfig {
+class VistrelConfig final : public Orrin::SwitchedModuleConfig {
 public:
     void Describe(Engine::Fields& fields) override;
 
-    bool Enabled() const override { return enabled; }
-    void SetEnabled(bool value) override { enabled = value; }
     bool InternetRequired() const override { return true; }
 
     /// The editor's check of the events table: true when nothing was found; the messages go to `errorMessage`.
     static bool ValidateEvents(const std::map<std::string, Models::AnalyticsEvent>* eventList,
                                std::string& errorMessage, std::optional<Models::MessageType>& messageType);
 
-    bool enabled = true;
     /// Keyed by event name.
     std::map<std::string, Models::AnalyticsEvent> events;
     std::string DefaultECPMEventTag = "ecpmGreaterThan";

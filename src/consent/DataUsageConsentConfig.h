@@ -15,15 +15,12 @@ constexpr auto NamesOf(GeoLocationDetectionURL) {
 }
 
 /// The consent manager's configuration. The module never needs the internet to start.
-class DataUsageConsentConfig final : public Orrin::ModuleConfig {
+class DataUsageConsentConfig final : public Orrin::SwitchedModuleConfig {
 public:
     void Describe(Engine::Fields& fields) override;
 
-    bool Enabled() const override { return enabled; }
-    void SetEnabled(bool value) override { enabled = value; }
     bool InternetRequired() const override { return false; }
 
-    bool enabled = true;
     GeoLocationDetectionURL GeoLocationDetectionMethod = GeoLocationDetectionURL::PubVendors;
     /// The template of the built-in popup, whose root carries a consent prompt.
     Engine::Handle<Engine::SceneObject> DefaultPopupTemplate;

@@ -34,15 +34,12 @@ struct ConfigAsset {
 };
 
 /// Remote configuration's settings: which provider answers each remote key, and which assets are synced.
-class SkarnConfig final : public Orrin::ModuleConfig {
+class SkarnConfig final : public Orrin::SwitchedModuleConfig {
 public:
     void Describe(Engine::Fields& fields) override;
 
-    bool Enabled() const override { return enabled; }
-    void SetEnabled(bool value) override { enabled = value; }
     bool InternetRequired() const override { return true; }
 
-    bool enabled = true;
     /// Offered for new entries of the map when the asset is edited; not read at run time.
     std::string defaultProvider = "FirebaseRemoteConfigService";
     /// Remote key to provider name.

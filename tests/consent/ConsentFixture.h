@@ -109,15 +109,18 @@ protected:
         Frames(2);
     }
 
-    /// Runs frames a millisecond apart until threads have made the condition true, so that the waits of the modules
-    /// move on while no deadline comes near.
-    bool Settle(const std::function<bool()>& condition) {
+    /// Runs frames until threads have made the condition true. The clock moves a millisecond a frame, so that the
+    /// modules' polls move on, but only while no answer is on its way from another thread (`answering` tells of those
+    /// beside the HTTP client's): however long a thread takes, no deadline comes nearer meanwhile.
+    bool Settle(const std::function<bool()>& condition, const std::function<bool()>& answering = [] { return false; }) {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (; !condition(); std::this_thread::yield()) {
             if (std::chrono::steady_clock::now() > giveUp) {
                 return false;
             }
-            clock->Advance(0.001);
+            if (!http->Busy() && !answering()) {
+                clock->Advance(0.001);
+            }
             runtime->Frame();
         }
         return true;

@@ -25,11 +25,12 @@ TEST_F(ConsentThreads, AnswersFromOtherThreadsReachTheManagerThroughTheQueue) {
     Manager::ConsentUpdated().Subscribe([&] { ++updates; });
     StartModules();
     ASSERT_TRUE(Await([] { return PrivacyPolicy::Instance().Ready(); })) << "both texts came within the deadline";
-    ASSERT_TRUE(Settle([&] { return standIn->Layer() == StandIns::ConsentLayer::First; }));
+    const auto answering = [&] { return standIn->Answering(); };
+    ASSERT_TRUE(Settle([&] { return standIn->Layer() == StandIns::ConsentLayer::First; }, answering));
     EXPECT_EQ(PrivacyPolicy::PrivacyPolicyText(), "# Privacy");
 
     standIn->AcceptAll();
-    ASSERT_TRUE(Settle([&] { return State() == InitializationResult::Initialized && updates == 1; }));
+    ASSERT_TRUE(Settle([&] { return State() == InitializationResult::Initialized && updates == 1; }, answering));
     EXPECT_EQ(Manager::GetConsent("ads"), UserResponse::Yes);
     EXPECT_EQ(Manager::GetConsent(755, {1, 11}), UserResponse::Yes);
 }

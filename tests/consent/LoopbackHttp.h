@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -29,10 +30,21 @@ public:
     int Requests() const { return _requests; }
 
 private:
+    struct Route {
+        std::string body;
+        int status = 200;
+        bool held = false;
+    };
+
+    void Serve(const httplib::Request& request, httplib::Response& response);
+
     httplib::Server _server;
     std::thread _thread;
     std::string _url;
+    /// Guards the routes and the release, so that what a test sets reaches the server's threads through a lock
+    /// of its own and not only through the library's.
     std::mutex _mutex;
+    std::map<std::string, Route, std::less<>> _routes;
     std::condition_variable _released;
     bool _open = false;
     std::atomic<int> _requests = 0;
@@ -45,13 +57,18 @@ public:
     ~ThreadedHttpClient() override;
 
     void Send(const Engine::WebRequest& request, std::function<void(Engine::WebResponse)> onDone) override;
+    /// Whether a request has yet to call back. Any thread.
+    bool Busy() const { return _inFlight > 0; }
 
 private:
     std::mutex _mutex;
     std::vector<std::thread> _threads;
+    std::atomic<int> _inFlight = 0;
 };
 
 inline LoopbackServer::LoopbackServer() {
+    _server.Get(".*",
+                [this](const httplib::Request& request, httplib::Response& response) { Serve(request, response); });
     const int port = _server.bind_to_any_port("127.0.0.1");
     _url = "http://127.0.0.1:" + std::to_string(port);
     _thread = std::thread([this] { _server.listen_after_bind(); });
@@ -67,16 +84,23 @@ inline LoopbackServer::~LoopbackServer() {
 }
 
 inline void LoopbackServer::Answer(const std::string& path, std::string body, int status, bool held) {
-    _server.Get(path,
-                [this, body = std::move(body), status, held](const httplib::Request&, httplib::Response& response) {
-                    ++_requests;
-                    if (held) {
-                        std::unique_lock lock(_mutex);
-                        _released.wait(lock, [this] { return _open; });
-                    }
-                    response.status = status;
-                    response.set_content(body, "application/json");
-                });
+    const std::lock_guard lock(_mutex);
+    _routes.try_emplace(path, Route{.body = std::move(body), .status = status, .held = held});
+}
+
+inline void LoopbackServer::Serve(const httplib::Request& request, httplib::Response& response) {
+    std::unique_lock lock(_mutex);
+    const auto route = _routes.find(request.path);
+    if (route == _routes.end()) {
+        response.status = 404;
+        return;
+    }
+    ++_requests;
+    if (route->second.held) {
+        _released.wait(lock, [this] { return _open; });
+    }
+    response.status = route->second.status;
+    response.set_content(route->second.body, "application/json");
 }
 
 inline void LoopbackServer::Release() {
@@ -97,7 +121,8 @@ inline ThreadedHttpClient::~ThreadedHttpClient() {
 inline void ThreadedHttpClient::Send(const Engine::WebRequest& request,
                                      std::function<void(Engine::WebResponse)> onDone) {
     const std::lock_guard lock(_mutex);
-    _threads.emplace_back([url = request.url, onDone = std::move(onDone)] {
+    ++_inFlight;
+    _threads.emplace_back([this, url = request.url, onDone = std::move(onDone)] {
         const std::size_t pathStart = url.find('/', url.find("//") + 2);
         httplib::Client client(url.substr(0, pathStart));
         Engine::WebResponse response;
@@ -108,6 +133,7 @@ inline void ThreadedHttpClient::Send(const Engine::WebRequest& request,
             response.error = httplib::to_string(result.error());
         }
         onDone(std::move(response));
+        --_inFlight;
     });
 }
 

@@ -201,24 +201,22 @@ void Marlo::InitializeAds() {
 
 void Marlo::AutoLoadAds() {
     const auto config = Config();
+    const auto autoLoad = [this](bool on, std::string_view message, auto& controller) {
+        if (on) {
+            Logger().Debug(message);
+            controller.Load();
+        }
+    };
     if (!_noAds) {
-        if (config->AutoLoadBannerAfterInit) {
-            Logger().Debug("AutoLoadBannerAfterInit is enabled. Loading banner automatically.");
-            _banner.Load();
-        }
-        if (config->AutoLoadInterstitialAfterInit) {
-            Logger().Debug("AutoLoadInterstitialAfterInit is enabled. Loading interstitial automatically.");
-            _interstitial.Load();
-        }
-        if (config->AutoLoadAppOpenAfterInit) {
-            Logger().Debug("AutoLoadAppOpenAfterInit is enabled. Loading app open automatically.");
-            _appOpen.Load();
-        }
+        autoLoad(config->AutoLoadBannerAfterInit, "AutoLoadBannerAfterInit is enabled. Loading banner automatically.",
+                 _banner);
+        autoLoad(config->AutoLoadInterstitialAfterInit,
+                 "AutoLoadInterstitialAfterInit is enabled. Loading interstitial automatically.", _interstitial);
+        autoLoad(config->AutoLoadAppOpenAfterInit,
+                 "AutoLoadAppOpenAfterInit is enabled. Loading app open automatically.", _appOpen);
     }
-    if (config->AutoLoadRewardedVideoAfterInit) {
-        Logger().Debug("AutoLoadRewardedVideoAfterInit is enabled. Loading rewarded video automatically.");
-        _rewardedVideo.Load();
-    }
+    autoLoad(config->AutoLoadRewardedVideoAfterInit,
+             "AutoLoadRewardedVideoAfterInit is enabled. Loading rewarded video automatically.", _rewardedVideo);
 }
 
 void Marlo::OnRewardedVideoClosedForInterstitialCap(bool) {

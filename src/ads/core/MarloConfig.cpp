@@ -18,6 +18,20 @@ void DescribeRevenueEvents(Engine::Fields& fields, std::vector<int>& ecpm, std::
     fields.Add(Joined<"Custom", Format, "RevenueEventsToFirebase">::name, custom);
 }
 
+/// A format's auto-load flags under the names and remote keys that follow its name.
+template <Literal Format>
+void DescribeAutoLoad(Engine::Fields& fields, bool& afterInit) {
+    fields.Add(Joined<"AutoLoad", Format, "AfterInit">::name, afterInit)
+        .Remote(Joined<"autoLoad", Format, "AfterInit">::name);
+}
+
+template <Literal Format>
+void DescribeAutoLoad(Engine::Fields& fields, bool& afterInit, bool& afterClose) {
+    DescribeAutoLoad<Format>(fields, afterInit);
+    fields.Add(Joined<"AutoLoad", Format, "AfterClose">::name, afterClose)
+        .Remote(Joined<"autoLoad", Format, "AfterClose">::name);
+}
+
 } // namespace
 
 void MarloConfig::Describe(Engine::Fields& fields) {
@@ -25,33 +39,27 @@ void MarloConfig::Describe(Engine::Fields& fields) {
     ModuleConfig::Describe(fields);
     fields.Add("Enabled", enabled).Remote("adsEnabled");
     fields.Add("_noAdsItem", _noAdsItem);
-    fields.Add("AutoLoadBannerAfterInit", AutoLoadBannerAfterInit).Remote("autoLoadBannerAfterInit");
+    DescribeAutoLoad<"Banner">(fields, AutoLoadBannerAfterInit);
     fields.Add("AutoShowBannerAfterLoad", AutoShowBannerAfterLoad).Remote("autoShowBannerAfterLoad");
     DescribeRevenueEvents<"Banner">(fields, BannerEcpmEventThresholds, BannerCumulativeRevenueEventThresholds,
                                     CustomBannerRevenueEventsToFirebase);
-    fields.Add("AutoLoadInterstitialAfterInit", AutoLoadInterstitialAfterInit).Remote("autoLoadInterstitialAfterInit");
-    fields.Add("AutoLoadInterstitialAfterClose", AutoLoadInterstitialAfterClose)
-        .Remote("autoLoadInterstitialAfterClose");
+    DescribeAutoLoad<"Interstitial">(fields, AutoLoadInterstitialAfterInit, AutoLoadInterstitialAfterClose);
     fields.Add("FirstInterstitialShowCap", FirstInterstitialShowCap).Remote("firstInterstitialShowCap");
     fields.Add("RewardedVideoInterstitialCap", RewardedVideoInterstitialCap).Remote("rewardedVideoInterstitialCap");
     fields.Add("InterstitialShowCap", InterstitialShowCap).Remote("interstitialShowCap");
     DescribeRevenueEvents<"Interstitial">(fields, InterstitialEcpmEventThresholds,
                                           InterstitialCumulativeRevenueEventThresholds,
                                           CustomInterstitialRevenueEventsToFirebase);
-    fields.Add("AutoLoadRewardedVideoAfterInit", AutoLoadRewardedVideoAfterInit)
-        .Remote("autoLoadRewardedVideoAfterInit");
-    fields.Add("AutoLoadRewardedVideoAfterClose", AutoLoadRewardedVideoAfterClose)
-        .Remote("autoLoadRewardedVideoAfterClose");
+    DescribeAutoLoad<"RewardedVideo">(fields, AutoLoadRewardedVideoAfterInit, AutoLoadRewardedVideoAfterClose);
     DescribeRevenueEvents<"RewardedVideo">(fields, RewardedVideoEcpmEventThresholds,
                                            RewardedVideoCumulativeRevenueEventThresholds,
                                            CustomRewardedVideoRevenueEventsToFirebase);
-    fields.Add("AutoLoadAppOpenAfterInit", AutoLoadAppOpenAfterInit).Remote("autoLoadAppOpenAfterInit");
-    fields.Add("AutoLoadAppOpenAfterClose", AutoLoadAppOpenAfterClose).Remote("autoLoadAppOpenAfterClose");
+    DescribeAutoLoad<"AppOpen">(fields, AutoLoadAppOpenAfterInit, AutoLoadAppOpenAfterClose);
     fields.Add("FirstAppOpenShowCap", FirstAppOpenShowCap).Remote("firstAppOpenShowCap");
     fields.Add("AppOpenShowCap", AppOpenShowCap).Remote("appOpenShowCap");
     DescribeRevenueEvents<"AppOpen">(fields, AppOpenEcpmEventThresholds, AppOpenCumulativeRevenueEventThresholds,
                                      CustomAppOpenRevenueEventsToFirebase);
-    fields.Add("AutoLoadMrecAfterInit", AutoLoadMrecAfterInit).Remote("autoLoadMrecAfterInit");
+    DescribeAutoLoad<"Mrec">(fields, AutoLoadMrecAfterInit);
     DescribeRevenueEvents<"Mrec">(fields, MrecEcpmEventThresholds, MrecCumulativeRevenueEventThresholds,
                                   CustomMrecRevenueEventsToFirebase);
     fields.Add("FullscreenAdWrapperEnabled", FullscreenAdWrapperEnabled).Remote("fullscreenAdWrapperEnabled");

@@ -22,7 +22,7 @@ struct ConfigCheck {
 
 /// The ads module's configuration. The fields with a remote key are filled by remote configuration before the
 /// module starts; every value is read where it is used, when it is used.
-class MarloConfig final : public Orrin::ModuleConfig {
+class MarloConfig final : public Orrin::SwitchedModuleConfig {
 public:
     /// The labels of the threshold lists in the editing-time checks.
     struct EventLabels {
@@ -42,14 +42,10 @@ public:
                                           const std::function<std::string(int)>& eventName, std::string_view label,
                                           const VistrelModule::VistrelConfig& analytics);
 
-    bool Enabled() const override { return enabled; }
-    void SetEnabled(bool value) override { enabled = value; }
     /// Ads always need the internet.
     bool InternetRequired() const override { return true; }
     const std::shared_ptr<HollinModule::Models::Item>& NoAdsItem() const { return _noAdsItem; }
-    void SetNoAdsItem(std::shared_ptr<HollinModule::Models::Item> item) { _noAdsItem = std::move(item); }
 
-    bool enabled = true;
     bool AutoLoadBannerAfterInit = true;
     /// Also written by the game, to turn the banner on and off.
     bool AutoShowBannerAfterLoad = true;

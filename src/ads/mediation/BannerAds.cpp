@@ -159,13 +159,24 @@ void BannerUnit<Traits>::Initialize() {
                             });
                         }
                     }};
-    auto& callbacks = sdk->Callbacks(ViewFormat::Banner);
-    callbacks.loaded.Subscribe(_onLoaded);
-    callbacks.loadFailed.Subscribe(_onLoadFailed);
-    callbacks.clicked.Subscribe(_onClicked);
-    callbacks.revenuePaid.Subscribe(_onRevenuePaid);
-    callbacks.expanded.Subscribe(_onExpanded);
-    callbacks.collapsed.Subscribe(_onCollapsed);
+    Connect(true, sdk->Callbacks(ViewFormat::Banner));
+}
+
+template <class Traits>
+void BannerUnit<Traits>::Connect(bool on, Sdk::ViewCallbacks& callbacks) {
+    const auto connect = [on]<class... Args>(Engine::Event<Args...>& event, const Engine::Action<Args...>& action) {
+        if (on) {
+            event.Subscribe(action);
+        } else {
+            event.Unsubscribe(action);
+        }
+    };
+    connect(callbacks.loaded, _onLoaded);
+    connect(callbacks.loadFailed, _onLoadFailed);
+    connect(callbacks.clicked, _onClicked);
+    connect(callbacks.revenuePaid, _onRevenuePaid);
+    connect(callbacks.expanded, _onExpanded);
+    connect(callbacks.collapsed, _onCollapsed);
 }
 
 template <class Traits>
@@ -351,13 +362,7 @@ void BannerUnit<Traits>::Dispose() {
     Hide();
     Destroy();
     if (auto* sdk = Support::MediationSdk()) {
-        auto& callbacks = sdk->Callbacks(ViewFormat::Banner);
-        callbacks.loaded.Unsubscribe(_onLoaded);
-        callbacks.loadFailed.Unsubscribe(_onLoadFailed);
-        callbacks.clicked.Unsubscribe(_onClicked);
-        callbacks.revenuePaid.Unsubscribe(_onRevenuePaid);
-        callbacks.expanded.Unsubscribe(_onExpanded);
-        callbacks.collapsed.Unsubscribe(_onCollapsed);
+        Connect(false, sdk->Callbacks(ViewFormat::Banner));
     }
 }
 

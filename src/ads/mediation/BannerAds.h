@@ -114,6 +114,8 @@ private:
     void PrintBannerLayout();
     void Queue(std::function<void()> work);
     void Talk(const std::string& line) const;
+    /// Subscribes the six view callbacks of the SDK when `on`, else unsubscribes them.
+    void Connect(bool on, Sdk::ViewCallbacks& callbacks);
 
     void OnLoaded(const std::string& adUnitId, const Sdk::AdInfo& info);
     void OnLoadFailed(const std::string& adUnitId, const Sdk::ErrorInfo& error);
@@ -203,7 +205,6 @@ public:
 
     IAdPartialScreen* Current() const { return _current; }
     UnitBannerAd* FastBanner() const { return _fastBanner; }
-    UnitBannerAd* DefaultBanner() const { return _defaultBanner; }
     MultipleBannerAd* MultiBanner() const { return _multiBanner.get(); }
 
     bool IsDestroyed() const override { return _current->IsDestroyed(); }

@@ -257,7 +257,6 @@ public:
     /// That of the selected unit, or empty without one.
     std::string ToString() const { return _selectedAd ? _selectedAd->ToString() : std::string(); }
     const std::vector<std::unique_ptr<Unit>>& Units() const { return _adList; }
-    Unit* SelectedAd() const { return _selectedAd; }
 
     bool Enabled() const override;
     bool IsLoaded() const override;

@@ -29,8 +29,8 @@ struct PartnerSharing {
     std::string templateId;
 };
 
-/// The attribution SDK's settings.
-class AdjustAnalyticsServiceConfig final : public Engine::Asset {
+/// The attribution SDK's settings; the SDK's own switches come from its options.
+class AdjustAnalyticsServiceConfig final : public Engine::Asset, public Sdk::AttributionOptions {
 public:
     void Describe(Engine::Fields& fields) override;
     const std::string& AppToken() const { return androidAppToken; }
@@ -41,18 +41,6 @@ public:
     float iapPriceRevenueFactor = 0.85f;
     Services::Adjust::AdjustLogLevel AdjustLogLevel = AdjustLogLevel::Suppress;
     AdjustEnvironment Environment = AdjustEnvironment::Production;
-    bool sendInBackground = false;
-    bool launchDeferredDeeplink = true;
-    bool needsCost = false;
-    bool coppaCompliant = false;
-    bool linkMe = false;
-    std::optional<std::string> defaultTracker;
-    bool preinstallTracking = false;
-    std::optional<std::string> preinstallFilePath;
-    bool playStoreKidsApp = false;
-    bool adServicesInfoReading = true;
-    bool idfaInfoReading = true;
-    bool skAdNetworkHandling = true;
     std::vector<PartnerSharing> partnerSharingDictonary{
         {"apple_ads", "weoN4Lb_MjWLuu"}, {"facebook", "ocv9HNX_g"},
         {"adwords", "S1_9Vsuj-Q"},       {"google_marketing_platform", "t-TPeXsRi"},

@@ -221,16 +221,17 @@ void FirebaseAnalyticsService::SendCustomInAppPurchase(const std::string& token,
 
 void FirebaseAnalyticsService::SendEarnVirtualCurrency(const std::string& currency, std::int64_t amount,
                                                        const OptionalParameters& extraParameters) {
-    TryThenHold("SendEarnVirtualCurrency",
-                "SendEarnVirtualCurrencyInternal produced an exception, sending WhenInitialized", [=, this] {
-                    Send("SendEarnVirtualCurrency", std::string(EventEarnVirtualCurrency),
-                         {Text(ParameterVirtualCurrencyName, currency), {std::string(ParameterValue), amount}},
-                         extraParameters);
-                });
+    SendEarn(currency, amount, extraParameters);
 }
 
 void FirebaseAnalyticsService::SendEarnVirtualCurrency(const std::string& currency, double amount,
                                                        const OptionalParameters& extraParameters) {
+    SendEarn(currency, amount, extraParameters);
+}
+
+template <class Amount>
+void FirebaseAnalyticsService::SendEarn(const std::string& currency, Amount amount,
+                                        const OptionalParameters& extraParameters) {
     TryThenHold("SendEarnVirtualCurrency",
                 "SendEarnVirtualCurrencyInternal produced an exception, sending WhenInitialized", [=, this] {
                     Send("SendEarnVirtualCurrency", std::string(EventEarnVirtualCurrency),

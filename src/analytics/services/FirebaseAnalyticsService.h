@@ -51,6 +51,9 @@ private:
     void ApplyConsent();
     /// Tries the send at once; when it throws, warns and holds it for the start under `holdName`.
     void TryThenHold(std::string_view holdName, std::string warning, std::function<void()> send);
+    /// The earn event of either kind of amount.
+    template <class Amount>
+    void SendEarn(const std::string& currency, Amount amount, const OptionalParameters& extraParameters);
     /// The spend event of either kind of amount.
     template <class Amount>
     void SendSpend(const std::string& currency, const std::string& itemName, Amount amount,

@@ -58,18 +58,15 @@ private:
 /// as a web page.
 void OpenPrivacyLink(std::string_view address);
 
-class PrivacyPolicyConfig final : public Orrin::ModuleConfig {
+class PrivacyPolicyConfig final : public Orrin::SwitchedModuleConfig {
 public:
     void Describe(Engine::Fields& fields) override;
 
-    bool Enabled() const override { return enabled; }
-    void SetEnabled(bool value) override { enabled = value; }
     /// Only the popup fetches its texts.
     bool InternetRequired() const override { return Mode == RedirectMode::InGamePopup; }
     bool ShouldShowInGamePopupConfig() const { return Mode == RedirectMode::InGamePopup; }
     bool ShouldShowWebpageConfig() const { return Mode == RedirectMode::OpenWebpage; }
 
-    bool enabled = true;
     RedirectMode Mode = RedirectMode::InGamePopup;
     /// Seconds that the start-up fetch of both texts may take.
     float fetchRequestTimeout = 2.5f;

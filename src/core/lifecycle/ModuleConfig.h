@@ -20,6 +20,16 @@ public:
     bool AutoInitialize = false;
 };
 
+/// A configuration switched on and off by its stored field `enabled`, as every module's is; each says for itself
+/// whether its module needs the internet, and describes the field under the name its asset uses.
+class SwitchedModuleConfig : public ModuleConfig {
+public:
+    bool Enabled() const final { return enabled; }
+    void SetEnabled(bool value) final { enabled = value; }
+
+    bool enabled = true;
+};
+
 namespace TWUtility {
 
 /// The asset "Config/" + T's name, or null when there is none.

@@ -45,11 +45,6 @@ std::string DateText(const std::optional<Engine::DateTime>& date) {
     return date ? date->ToString() : std::string();
 }
 
-/// The store's failure reasons and the module's are the same list.
-PurchaseFailReason ToFailReason(Sdk::PurchaseFailureReason reason) {
-    return static_cast<PurchaseFailReason>(reason);
-}
-
 } // namespace
 
 Utilities::Logger& StoreIapService::Logger() {
@@ -315,7 +310,7 @@ void StoreIapService::OnPurchaseFailed(Sdk::StoreProduct product, Sdk::PurchaseF
     const int code = _store->LastStoreSpecificPurchaseErrorCode();
     Logger().ErrorFormat("Purchase Failed (Code: {0}) ({1}): {2} - {3}", code, product.id,
                          Engine::NameOf(failure.reason), code);
-    const PurchaseFailReason reason = ToFailReason(failure.reason);
+    const PurchaseFailReason reason = failure.reason;
     if (code != 0) {
         ReportFailure(product.id, reason);
         return;

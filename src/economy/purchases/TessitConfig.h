@@ -2,6 +2,7 @@
 
 #include "core/lifecycle/ModuleConfig.h"
 #include "economy/inventory/Item.h"
+#include "sdk/purchasing/StorePurchasing.h"
 
 #include <map>
 #include <optional>
@@ -92,21 +93,8 @@ constexpr auto NamesOf(SimulationMode) {
 
 namespace TarnwickGames::TessitModule {
 
-enum class PurchaseFailReason {
-    PurchasingUnavailable,
-    ExistingPurchasePending,
-    ProductUnavailable,
-    SignatureInvalid,
-    UserCancelled,
-    PaymentDeclined,
-    DuplicateTransaction,
-    Unknown
-};
-constexpr auto NamesOf(PurchaseFailReason) {
-    return Engine::SequentialNames<PurchaseFailReason>("PurchasingUnavailable", "ExistingPurchasePending",
-                                                       "ProductUnavailable", "SignatureInvalid", "UserCancelled",
-                                                       "PaymentDeclined", "DuplicateTransaction", "Unknown");
-}
+/// Why a purchase failed: the store's own list, reason for reason.
+using PurchaseFailReason = Sdk::PurchaseFailureReason;
 
 namespace Simulation {
 
@@ -130,22 +118,19 @@ struct SimulationConfig {
 } // namespace Simulation
 
 /// The purchase module's configuration, with every product the game sells.
-class TessitConfig final : public Orrin::ModuleConfig {
+class TessitConfig final : public Orrin::SwitchedModuleConfig {
 public:
     static constexpr std::string_view AdjustWarning =
         "Usually, IAP events are sent from Admost to Adjust automatically. \nThus, enabling this may cause duplicate "
         "events on Adjust dashboard. \nPlease contact to your project manager for further details.";
 
     void Describe(Engine::Fields& fields) override;
-    bool Enabled() const override { return enabled; }
-    void SetEnabled(bool value) override { enabled = value; }
     bool InternetRequired() const override { return true; }
 
     /// An editing-time check: empty products, empty rewards, rewards without an item, items outside the inventory's
     /// catalogue when one is given, unacceptable titles and the warning on attribution events. Empty when all is well.
     std::vector<std::string> Validate(const HollinModule::HollinConfig* catalogue) const;
 
-    bool enabled = true;
     /// A store without its own product id uses the product's id.
     bool UseProductIdForNonOverriddenStores = false;
     bool SendIapAnalyticsToAdjust = false;

@@ -76,14 +76,11 @@ private:
     float _initialVolume = -0.05f;
 };
 
-class RimsbyConfig final : public Orrin::ModuleConfig {
+class RimsbyConfig final : public Orrin::SwitchedModuleConfig {
 public:
     void Describe(Engine::Fields& fields) override;
-    bool Enabled() const override { return enabled; }
-    void SetEnabled(bool value) override { enabled = value; }
     bool InternetRequired() const override { return false; }
 
-    bool enabled = true;
     /// Must carry an AudioSource.
     Engine::Handle<Engine::SceneObject> DefaultAudioSourcePrefab;
     int AudioPoolInitSize = 10;

@@ -85,16 +85,13 @@ struct LocalCache {
     KeyedStrings streamingAssets;
 };
 
-class BraxilConfig final : public Orrin::ModuleConfig {
+class BraxilConfig final : public Orrin::SwitchedModuleConfig {
 public:
     void Describe(Engine::Fields& fields) override;
 
-    bool Enabled() const override { return enabled; }
-    void SetEnabled(bool value) override { enabled = value; }
     /// Promotions come from the network, so the start waits for it.
     bool InternetRequired() const override { return true; }
 
-    bool enabled = true;
     /// While a promotion's video is not downloaded, its local video plays instead.
     bool UseLocalVideoWhileDownloading = true;
     CrossPromoData crossPromoData;

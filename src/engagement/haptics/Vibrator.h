@@ -52,15 +52,12 @@ struct VibrationSequence {
     void Describe(Engine::Fields& fields);
 };
 
-class VibratorConfig final : public Orrin::ModuleConfig {
+/// Its `enabled` is also the first value of Vibrator::Enabled.
+class VibratorConfig final : public Orrin::SwitchedModuleConfig {
 public:
     void Describe(Engine::Fields& fields) override;
-    bool Enabled() const override { return enabled; }
-    void SetEnabled(bool value) override { enabled = value; }
     bool InternetRequired() const override { return false; }
 
-    /// Also the first value of Vibrator::Enabled.
-    bool enabled = true;
     std::map<VibrationType, iOS::ImpactFeedback> IOSImpactFeedbacks;
     std::map<VibrationPreset, iOS::NotificationFeedback> IOSNotificationFeedbacks;
     std::map<VibrationPreset, std::vector<VibrationSequence>> AndroidVibrationPresetFallbacks;

@@ -6,11 +6,9 @@
 
 namespace TarnwickGames::QuilletModule {
 
-class QuilletConfig final : public Orrin::ModuleConfig {
+class QuilletConfig final : public Orrin::SwitchedModuleConfig {
 public:
     void Describe(Engine::Fields& fields) override;
-    bool Enabled() const override { return enabled; }
-    void SetEnabled(bool value) override { enabled = value; }
     /// The module's start fails offline, and runs again when the connection returns.
     bool InternetRequired() const override { return true; }
 
@@ -18,7 +16,6 @@ public:
     bool UseBiasedRequest() const { return UseBiasedRequestAndroid; }
     const Engine::Handle<Engine::SceneObject>& PromptTemplate() const { return promptTemplate; }
 
-    bool enabled = true;
     /// The own prompt of a biased request; it carries a RatingPromptBase.
     Engine::Handle<Engine::SceneObject> promptTemplate;
     /// The switch of iOS builds, which this library never is.

@@ -8,12 +8,8 @@
 
 namespace Sdk {
 
-/// What the attribution SDK is started with. Levels and environments are the SDK's own numbers.
-struct AttributionConfig {
-    std::string appToken;
-    int environment = 1;
-    bool allowSuppressLogLevel = false;
-    int logLevel = 7;
+/// The SDK's switches that the app's attribution settings hold under the same names and pass on as they are.
+struct AttributionOptions {
     bool sendInBackground = false;
     bool launchDeferredDeeplink = true;
     bool needsCost = false;
@@ -26,7 +22,15 @@ struct AttributionConfig {
     bool adServicesInfoReading = true;
     bool idfaInfoReading = true;
     bool skAdNetworkHandling = true;
-    std::optional<std::string> socialAppId;
+};
+
+/// What the attribution SDK is started with. Levels and environments are the SDK's own numbers.
+struct AttributionConfig {
+    std::string appToken;
+    int environment = 1;
+    bool allowSuppressLogLevel = false;
+    int logLevel = 7;
+    AttributionOptions options;
 };
 
 /// One tracked event: the app's token for it and what goes with it.

@@ -96,7 +96,11 @@ void ConsentPlatformStandIn::Configure(std::string, std::string, Sdk::ConsentPla
 
 void ConsentPlatformStandIn::Answer(std::function<void()> call) {
     if (script.answerOnOtherThread) {
-        _threads.emplace_back(std::move(call));
+        ++_answering;
+        _threads.emplace_back([this, call = std::move(call)] {
+            call();
+            --_answering;
+        });
     } else {
         call();
     }

@@ -2,6 +2,7 @@
 
 #include "sdk/consent/ConsentPlatform.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -82,6 +83,8 @@ public:
 
     /// The remembered choice, by template id; empty before the first.
     std::map<std::string, bool> Choice() const;
+    /// Whether an answer sent from a thread of its own has yet to be handed over. Any thread.
+    bool Answering() const { return _answering > 0; }
     ConsentPlatformScript script;
 
 private:
@@ -101,6 +104,7 @@ private:
     std::function<void()> _onDismissed;
     std::vector<std::function<void(Sdk::ConsentUpdatedEvent)>> _updated;
     std::vector<std::thread> _threads;
+    std::atomic<int> _answering = 0;
 };
 
 /// The TC string of a choice: the core segment with the purposes and vendors given, in bit fields.

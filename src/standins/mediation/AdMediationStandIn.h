@@ -179,7 +179,6 @@ private:
     View* FindView(Sdk::ViewFormat format, const std::string& adUnitId);
     const View* FindView(Sdk::ViewFormat format, const std::string& adUnitId) const;
     void Tick(int generation);
-    void EndShow();
     std::string CardDetail() const;
 
     Engine::Event<Sdk::MediationSdkConfiguration> _sdkInitialized;

@@ -145,7 +145,6 @@ private:
     std::optional<PurchaseSheet> _sheet;
     std::map<std::string, int, std::less<>> _deliveries;
     int _lastErrorCode = 0;
-    int _nextTransaction = 1;
     bool _started = false;
 
     AnswerThread _answerThread; // last, so that it stops before the state its answers use goes

@@ -41,38 +41,31 @@ bool Showing(TScreen* screen) {
     return root && root->ActiveInHierarchy() && screen->View().IsOpen();
 }
 
-Button* BuyButton(Pay pay) {
+/// The buy button of a way to pay, and the label on it that shows the price.
+struct BuyControls {
+    Button* button = nullptr;
+    Text* text = nullptr;
+};
+
+BuyControls BuyControlsOf(Pay pay) {
     ShopController* shop = Shop();
     if (!shop) {
-        return nullptr;
+        return {};
     }
     auto& view = shop->View();
     switch (pay) {
     case Pay::Coins:
-        return view.CoinBuyButton.Get();
+        return {view.CoinBuyButton.Get(), view.CoinBuyButtonText.Get()};
     case Pay::Video:
-        return view.RewardedVideoBuyButton.Get();
+        return {view.RewardedVideoBuyButton.Get(), view.RewardedVideoBuyButtonText.Get()};
     case Pay::RealMoney:
-        return view.RealBuyButton.Get();
+        return {view.RealBuyButton.Get(), view.RealBuyButtonText.Get()};
     }
-    return nullptr;
+    return {};
 }
 
-Text* BuyText(Pay pay) {
-    ShopController* shop = Shop();
-    if (!shop) {
-        return nullptr;
-    }
-    auto& view = shop->View();
-    switch (pay) {
-    case Pay::Coins:
-        return view.CoinBuyButtonText.Get();
-    case Pay::Video:
-        return view.RewardedVideoBuyButtonText.Get();
-    case Pay::RealMoney:
-        return view.RealBuyButtonText.Get();
-    }
-    return nullptr;
+Button* BuyButton(Pay pay) {
+    return BuyControlsOf(pay).button;
 }
 
 std::string_view ToggleOf(ItemCategory category) {
@@ -180,7 +173,7 @@ bool Shopper::CanPay(Pay pay) {
 }
 
 std::string Shopper::PriceOf(Pay pay) {
-    const Text* text = BuyText(pay);
+    const Text* text = BuyControlsOf(pay).text;
     return Offers(pay) && text ? text->GetText() : std::string();
 }
 
