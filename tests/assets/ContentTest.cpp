@@ -2,6 +2,7 @@
 #include "engine/animation/Rig.h"
 #include "engine/assets/Resources.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
@@ -193,6 +194,22 @@ TEST_F(Content, CharactersHaveTheirBonesAndElevenJoinedBodies) {
             EXPECT_EQ(character.FindDescendant("Head")->Tag(), character.Tag()) << path;
         }
     }
+}
+
+TEST_F(Content, AShotOverALowerStepOfTheTempleFliesOnToTheNextStep) {
+    Spawn("Environments/Jungle#Temple");
+    struct Shot {
+        Vec3 from;
+        float stopsAtZ; // the front face that it strikes
+    };
+    // Beside the stair, from the front: the steps are 12, 9 and 6 wide, 10, 7.5 and 5 deep, 2 high each.
+    for (const Shot& shot : {Shot{{3, 1, -20}, -5}, Shot{{3, 2.5f, -20}, -3.75f}, Shot{{2.5f, 4.5f, -20}, -2.5f}}) {
+        SCOPED_TRACE(shot.from.y);
+        const auto hit = Physics::Raycast({shot.from, {0, 0, 1}});
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->point.z, shot.stopsAtZ, 0.01f);
+    }
+    EXPECT_FALSE(Physics::Raycast({{5, 6.5f, -20}, {0, 0, 1}})) << "over the top";
 }
 
 TEST_F(Content, EveryStateOfEveryCharacterPlaysAndMovesTheBody) {

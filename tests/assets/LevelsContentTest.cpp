@@ -103,23 +103,23 @@ TEST_F(ShippedLevels, EveryLevelLoadsWithItsSceneAndTheStagesItPromises) {
         {{S, 2, 0, 0}},
         {{S, 2, 0, 0}, {S, 2, 0, 1}},
         {{S, 2, 0, 0}, {F, 1, 1, 0}},
-        {{S, 2, 0, 0}, {D, 1, 2, 1}, {S, 3, 0, 0}},
-        {{F, 1, 2, 0}, {D, 1, 2, 1}, {S, 3, 1, 0}},
+        {{S, 2, 0, 0}, {D, 1, 2, 0}, {S, 3, 0, 1}},
+        {{F, 1, 2, 0}, {D, 1, 2, 0}, {S, 3, 1, 1}},
         {{S, 4, 0, 0}, {S, 3, 0, 1}, {F, 1, 2, 0}},
-        {{S, 4, 0, 0}, {D, 1, 2, 1}, {S, 4, 0, 0}},
+        {{S, 4, 0, 0}, {D, 1, 2, 0}, {S, 4, 0, 1}},
         {{F, 1, 2, 0}, {S, 4, 0, 0}, {S, 4, 0, 1}},
-        {{S, 4, 0, 0}, {D, 2, 2, 1}, {F, 2, 2, 0}},
-        {{S, 4, 0, 0}, {F, 1, 1, 0}, {D, 1, 2, 1}, {S, 4, 0, 0}},
-        {{S, 4, 0, 0}, {D, 1, 2, 1}, {F, 1, 2, 0}, {S, 4, 0, 0}},
-        {{S, 4, 0, 0}, {D, 1, 2, 1}, {F, 1, 2, 0}, {S, 4, 1, 0}},
-        {{S, 4, 0, 0}, {F, 2, 2, 0}, {D, 2, 2, 1}, {S, 4, 0, 0}},
-        {{S, 4, 0, 0}, {F, 3, 1, 0}, {D, 1, 3, 1}, {S, 5, 0, 0}},
-        {{S, 5, 0, 0}, {F, 2, 2, 0}, {D, 1, 3, 1}, {S, 5, 0, 0}},
-        {{S, 4, 0, 0}, {F, 2, 2, 0}, {D, 2, 2, 1}, {S, 4, 1, 0}, {S, 4, 1, 0}},
-        {{S, 4, 0, 0}, {F, 2, 2, 0}, {D, 1, 3, 1}, {S, 5, 0, 0}, {S, 4, 1, 0}},
-        {{S, 4, 0, 0}, {F, 2, 2, 0}, {D, 2, 2, 1}, {S, 4, 1, 0}, {S, 4, 1, 0}},
-        {{S, 4, 0, 0}, {F, 2, 3, 0}, {D, 1, 3, 1}, {S, 5, 0, 0}, {S, 4, 2, 0}},
-        {{S, 4, 0, 0}, {F, 2, 2, 0}, {D, 1, 3, 1}, {S, 5, 1, 0}, {S, 6, 1, 0}},
+        {{S, 4, 0, 1}, {D, 2, 2, 0}, {F, 2, 2, 0}},
+        {{S, 4, 0, 0}, {F, 1, 1, 0}, {D, 1, 2, 0}, {S, 4, 0, 1}},
+        {{S, 4, 0, 0}, {D, 1, 2, 0}, {F, 1, 2, 0}, {S, 4, 0, 1}},
+        {{S, 4, 0, 0}, {D, 1, 2, 0}, {F, 1, 2, 0}, {S, 4, 1, 1}},
+        {{S, 4, 0, 0}, {F, 2, 2, 0}, {D, 2, 2, 0}, {S, 4, 0, 1}},
+        {{S, 4, 0, 0}, {F, 3, 1, 0}, {D, 1, 3, 0}, {S, 5, 0, 1}},
+        {{S, 5, 0, 0}, {F, 2, 2, 0}, {D, 1, 3, 0}, {S, 5, 0, 1}},
+        {{S, 4, 0, 0}, {F, 2, 2, 0}, {D, 2, 2, 0}, {S, 4, 1, 1}, {S, 4, 1, 0}},
+        {{S, 4, 0, 0}, {F, 2, 2, 0}, {D, 1, 3, 0}, {S, 5, 0, 1}, {S, 4, 1, 0}},
+        {{S, 4, 0, 0}, {F, 2, 2, 0}, {D, 2, 2, 0}, {S, 4, 1, 1}, {S, 4, 1, 0}},
+        {{S, 4, 0, 0}, {F, 2, 3, 0}, {D, 1, 3, 0}, {S, 5, 0, 1}, {S, 4, 2, 0}},
+        {{S, 4, 0, 0}, {F, 2, 2, 0}, {D, 1, 3, 0}, {S, 5, 1, 1}, {S, 6, 1, 0}},
     };
     ASSERT_EQ(ShippedLevelCount(), levels.size()) << "a plan for every shipped level";
     const nlohmann::json config = ReadShipped("Config/GameConfig");
@@ -156,6 +156,9 @@ TEST_F(ShippedLevels, EveryLevelLoadsWithItsSceneAndTheStagesItPromises) {
             EXPECT_NE(stage->GetPlayerSplineTransform(), nullptr);
             if (plan[index].type == StageType::ProtectTheFlag) {
                 EXPECT_EQ(Count<EnemyExitPointBehaviour>(stage->Owner()), 1) << "the flag to protect";
+            }
+            if (plan[index].type == StageType::DefendYourBase) {
+                EXPECT_EQ(Count<TeammateBehaviour>(stage->Owner()), 0) << "its banner leaves the player on their own";
             }
             total += stage->InitialEnemyCount();
         }

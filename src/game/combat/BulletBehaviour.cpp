@@ -1,14 +1,18 @@
 #include "game/combat/BulletBehaviour.h"
 
 #include "economy/shop/ShopScene.h"
+#include "engine/animation/Particles.h"
 #include "engine/assets/Fields.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/Scenes.h"
 #include "game/combat/CameraManager.h"
 #include "game/flow/LevelBehaviour.h"
 #include "game/flow/LevelManager.h"
+
+#include <algorithm>
 
 namespace Game::Behaviours {
 
@@ -24,6 +28,10 @@ struct BulletEvents {
 constexpr float ReleaseDistance = 5;
 /// This far from the camera left behind, the bullet has missed.
 constexpr float MissDistance = 8;
+/// The slowed bullet's trail reaches between these shares of the way back to the camera that rides behind it, so that
+/// the camera looks at a slim streak instead of along a ribbon that passes beside it.
+constexpr float ShortestTrail = 0.5f;
+constexpr float LongestTrail = 0.9f;
 
 } // namespace
 
@@ -79,6 +87,25 @@ void PlayerBulletSlowMotionBehaviour::OnStart() {
         }
     }
     bulletCam = bulletCamGO ? bulletCamGO->GetComponent<VirtualCamera>() : nullptr;
+    if (Trail* trail = bulletTrail ? bulletTrail->GetComponent<Trail>() : nullptr) {
+        trail->Clear(); // what the bullet left before it slowed down lies along the way the camera comes
+        if (const SceneObject* camera = bulletCamGO.Get()) {
+            _cameraDistance = glm::distance(Owner().Position(), camera->Position());
+        }
+    }
+}
+
+void PlayerBulletSlowMotionBehaviour::ShortenTrail() {
+    Trail* trail = bulletTrail ? bulletTrail->GetComponent<Trail>() : nullptr;
+    const Rigidbody* body = rb.Get();
+    const float speed = body ? glm::length(body->Velocity()) : 0;
+    if (!trail || speed <= 0 || _cameraDistance <= 0) {
+        return;
+    }
+    // The trail keeps the points of the last two frames where the way allows, so that it shows at every pace.
+    const float shortest = ShortestTrail * _cameraDistance / speed;
+    const float longest = LongestTrail * _cameraDistance / speed;
+    trail->time = std::clamp(2 * Time::DeltaTime(), shortest, longest);
 }
 
 void PlayerBulletSlowMotionBehaviour::FixedUpdate() {
@@ -86,6 +113,7 @@ void PlayerBulletSlowMotionBehaviour::FixedUpdate() {
 }
 
 void PlayerBulletSlowMotionBehaviour::LateUpdate() {
+    ShortenTrail();
     const Vec3 position = Owner().Position();
     if (const SceneObject* target = hitObject.Get();
         target && glm::distance(position, target->Position()) < ReleaseDistance && !isBulletCamReleased) {

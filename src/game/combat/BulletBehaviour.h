@@ -62,6 +62,10 @@ protected:
 private:
     void FixedUpdate() override;
     void LateUpdate() override;
+    /// Keeps the trail behind the bullet, short of the camera at its back.
+    void ShortenTrail();
+
+    float _cameraDistance = 0; ///< From the bullet to its camera, while it rides along.
 };
 
 } // namespace Game::Behaviours

@@ -39,8 +39,9 @@ struct PlayerScene : RuntimeTest {
         SetAsset("Config/ProjectSettings.json", R"({"layers": ["Default", "IgnoreRaycast", "ShotEnemy"]})");
         SetAsset("Test/Bullet.json", R"({"name": "bullet", "tag": "Bullet",
             "SphereCollider": {"radius": 0.02}, "Rigidbody": {"useGravity": false, "mass": 1},
-            "PlayerBulletBehaviour": {}, "PlayerBulletSlowMotionBehaviour": {"bulletCamGO": "cam"},
-            "children": [{"name": "cam", "active": false, "position": [0, 0.05, -0.3]}]})");
+            "PlayerBulletBehaviour": {}, "PlayerBulletSlowMotionBehaviour": {"bulletCamGO": "cam", "bulletTrail": "trail"},
+            "children": [{"name": "cam", "active": false, "position": [0, 0.05, -0.6]},
+                         {"name": "trail", "Trail": {"time": 0.25, "startWidth": 0.02}}]})");
         SetAsset("Test/Level.json", R"({"Level": {"levelTemplate": "Test/LevelContent", "sceneIndex": -1}})");
         SetAsset("Test/LevelContent.json", R"({"name": "level", "LevelBehaviour": {}})");
         // The player is built with its gun in place of the shop's body and equipment.

@@ -1,5 +1,6 @@
 #include "core/managers/GlobalEventsManager.h"
 #include "core/managers/PauseStateManager.h"
+#include "engine/animation/Particles.h"
 #include "engine/runtime/Time.h"
 #include "game/combat/BulletBehaviour.h"
 #include "game/combat/CameraManager.h"
@@ -58,14 +59,22 @@ TEST_F(SlowMotion, TheLastKillIsWatchedFromTheBulletSmoothlyAndTimeThenRunsAtIts
     EXPECT_TRUE(camera->ActiveSelf());
 
     // Far fewer physics steps than frames, yet once it has left the gun the bullet and its camera move on in every
-    // frame.
+    // frame. Its trail stays between the two: a trail that reached the camera would fill the view.
+    const Trail* trail = bullet->FindChild("trail")->GetComponent<Trail>();
     ASSERT_TRUE(RunUntil([&] { return bullet->Position().z > 0; }, 1));
     float last = bullet->Position().z;
+    std::size_t longest = 0;
     for (int frame = 0; frame < 24; ++frame) {
         Frames();
         EXPECT_GT(bullet->Position().z, last);
         last = bullet->Position().z;
+        const std::vector<TrailPoint> points = trail->Points();
+        longest = std::max(longest, points.size());
+        for (const TrailPoint& point : points) {
+            EXPECT_GT(point.position.z, camera->Position().z + 0.1f);
+        }
     }
+    EXPECT_GE(longest, 2u) << "a trail shows behind the bullet";
 
     ASSERT_TRUE(RunUntil([&] { return !caught.empty(); }, 10));
     EXPECT_EQ(caught.front(), "Bullet_0");
