@@ -1,10 +1,7 @@
 #include "engagement/rating/RatingPrompt.h"
 
 #include "core/logging/Extensions.h"
-#include "engagement/rating/Quillet.h"
 #include "engine/platform/Log.h"
-
-#include <algorithm>
 
 namespace TarnwickGames::QuilletModule::Views {
 
@@ -116,7 +113,7 @@ void StarredRatingPrompt::OnValidate() {
 
 void StarredRatingPrompt::AskForRating(Engine::Action<UserResponse> userResultCallback) {
     SimpleRatingPrompt::AskForRating(std::move(userResultCallback));
-    LightStars(-1);
+    LightStars(starButtons, -1);
     allowReview = false;
     if (Engine::Button* rate = rateButton.Get()) {
         rate->SetInteractable(false);
@@ -124,18 +121,16 @@ void StarredRatingPrompt::AskForRating(Engine::Action<UserResponse> userResultCa
 }
 
 void StarredRatingPrompt::Toggle(StarRatingButton& button) {
-    const auto found = std::ranges::find_if(starButtons, [&](const auto& star) { return star.Get() == &button; });
-    if (found == starButtons.end()) {
+    const int index = StarIndex(starButtons, button);
+    if (index < 0) {
         Utilities::Extensions::Error(this, "Toggled StarRatingButton is not listed under starButtons.");
         return;
     }
-    const int index = static_cast<int>(found - starButtons.begin());
     if (Engine::Button* rate = rateButton.Get()) {
         rate->SetInteractable(true);
     }
-    const auto config = Quillet::Config();
-    allowReview = index + 1 >= (config ? config->MinimumStarsRequired : QuilletConfig().MinimumStarsRequired);
-    LightStars(index);
+    allowReview = AllowsReview(index + 1);
+    LightStars(starButtons, index);
 }
 
 void StarredRatingPrompt::OnWantToRate() {
@@ -143,51 +138,6 @@ void StarredRatingPrompt::OnWantToRate() {
         SimpleRatingPrompt::OnWantToRate();
     } else {
         OnDontAskMeAgain(); // a low rating never reaches the store
-    }
-}
-
-void StarredRatingPrompt::LightStars(int last) {
-    for (int index = 0; index < static_cast<int>(starButtons.size()); ++index) {
-        if (StarRatingButton* star = starButtons[index].Get()) {
-            star->SetLit(index <= last);
-        }
-    }
-}
-
-// A star
-
-void StarRatingButton::Describe(Engine::Fields& fields) {
-    fields.Add("prompt", prompt);
-    fields.Add("button", button);
-    fields.Add("fill", fill);
-}
-
-void StarRatingButton::SetLit(bool lit) {
-    if (Engine::Image* image = fill.Get()) {
-        image->Owner().SetActive(lit);
-    }
-}
-
-bool StarRatingButton::Lit() const {
-    const Engine::Image* image = fill.Get();
-    return image && image->Owner().ActiveSelf();
-}
-
-void StarRatingButton::OnEnable() {
-    if (Engine::Button* hooked = button.Get()) {
-        hooked->OnClick().Subscribe({this, &StarRatingButton::OnPressed});
-    }
-}
-
-void StarRatingButton::OnDisable() {
-    if (Engine::Button* hooked = button.Get()) {
-        hooked->OnClick().Unsubscribe({this, &StarRatingButton::OnPressed});
-    }
-}
-
-void StarRatingButton::OnPressed() {
-    if (StarredRatingPrompt* owner = prompt.Get()) {
-        owner->Toggle(*this);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engagement/rating/StarButton.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Selectable.h"
 
@@ -76,31 +77,9 @@ public:
     /// Five by convention, in star order.
     std::vector<Engine::Handle<StarRatingButton>> starButtons;
     bool allowReview = false;
-
-private:
-    /// Lights the stars up to and with `last`; -1 darkens them all.
-    void LightStars(int last);
 };
 
-/// One star of a starred prompt: reports presses to its prompt while enabled.
-class StarRatingButton final : public Engine::Component {
-public:
-    void Describe(Engine::Fields& fields) override;
-
-    /// Shows or hides the fill's object.
-    void SetLit(bool lit);
-    bool Lit() const;
-
-    Engine::Handle<StarredRatingPrompt> prompt;
-    Engine::Handle<Engine::Button> button;
-    Engine::Handle<Engine::Image> fill;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    void OnPressed();
-};
+/// One star of a starred prompt.
+class StarRatingButton final : public StarButtonBase<StarRatingButton, StarredRatingPrompt> {};
 
 } // namespace TarnwickGames::QuilletModule::Views

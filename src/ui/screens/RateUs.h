@@ -30,30 +30,13 @@ public:
     std::vector<Engine::Handle<RateUsStarButton>> starButtons;
 
 private:
-    void LightStars(int last);
-
     bool allowReview = false;
     int points = 0;
     bool _hooked = false;
 };
 
-/// One star of the game's prompt: reports presses to its prompt while enabled.
-class RateUsStarButton final : public Engine::Component {
-public:
-    void Describe(Engine::Fields& fields) override;
-    void SetLit(bool lit);
-    bool Lit() const;
-
-    Engine::Handle<RateUsBehaviour> prompt;
-    Engine::Handle<Engine::Button> button;
-    Engine::Handle<Engine::Image> fill;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    void OnPressed();
-};
+/// One star of the game's prompt.
+class RateUsStarButton final
+    : public TarnwickGames::QuilletModule::Views::StarButtonBase<RateUsStarButton, RateUsBehaviour> {};
 
 } // namespace Game::UI::Behaviours
