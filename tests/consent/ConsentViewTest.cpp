@@ -3,7 +3,6 @@
 #include "consent/privacy/PrivacyPolicy.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Touchscreen.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Raster.h"
 #include "engine/ui/RectTransform.h"
@@ -30,13 +29,6 @@ protected:
         prompt->Initialize();
         prompt->OnPromptDismissed = [this] { ++dismissed; };
         Run(0.4); // the popup grows into place
-    }
-
-    void Tap(Vec2 point) {
-        Touchscreen::Instance().Report(0, point, true);
-        Frames();
-        Touchscreen::Instance().Report(0, point, false);
-        Frames();
     }
 
     static Vec2 Centre(const Component& part) {

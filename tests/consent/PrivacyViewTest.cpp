@@ -1,7 +1,6 @@
 #include "consent/privacy/MarkdownText.h"
 #include "consent/privacy/PrivacyPolicy.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Touchscreen.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Raster.h"
 #include "engine/ui/RectTransform.h"
@@ -54,13 +53,6 @@ protected:
         const auto popups = PrivacyPolicy::OpenPopups();
         EXPECT_EQ(popups.size(), 1u);
         return *popups.back();
-    }
-
-    void Tap(Engine::Vec2 point) {
-        Engine::Touchscreen::Instance().Report(0, point, true);
-        Frames();
-        Engine::Touchscreen::Instance().Report(0, point, false);
-        Frames();
     }
 
     /// A point of the screen on the link with that address, found by asking the text.

@@ -1,11 +1,9 @@
 #include "standins/mediation/AdMediationStandIn.h"
 
 #include "engine/platform/Screen.h"
-#include "engine/platform/Touchscreen.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Raster.h"
-#include "engine/ui/RectTransform.h"
 #include "support/RuntimeTest.h"
 
 #include <fmt/format.h>
@@ -48,12 +46,7 @@ protected:
     void Tap(std::string_view name) {
         Engine::SceneObject* object = sdk.FindDrawn(name);
         ASSERT_NE(object, nullptr) << name;
-        const auto corners = object->GetComponent<RectTransform>()->ScreenCorners();
-        const Vec2 centre = (corners[0] + corners[2]) * 0.5f;
-        Touchscreen::Instance().Report(0, centre, true);
-        Frames();
-        Touchscreen::Instance().Report(0, centre, false);
-        Frames();
+        RuntimeTest::Tap(*object);
     }
 
     bool Says(std::string_view text) const {

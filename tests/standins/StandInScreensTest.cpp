@@ -1,9 +1,7 @@
 #include "standins/views/StandInScreens.h"
 
 #include "engine/platform/Screen.h"
-#include "engine/platform/Touchscreen.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "standins/StandIns.h"
 #include "standins/consent/ConsentPlatformStandIn.h"
@@ -40,12 +38,8 @@ protected:
             },
             Inactive::Skip);
         ASSERT_NE(found, nullptr) << "no button says " << caption;
-        const auto corners = found->Owner().Parent()->GetComponent<RectTransform>()->ScreenCorners();
-        const Vec2 centre = (corners[0] + corners[2]) * 0.5F;
-        Touchscreen::Instance().Report(0, centre, true);
+        Tap(*found->Owner().Parent());
         Frames();
-        Touchscreen::Instance().Report(0, centre, false);
-        Frames(2);
     }
 
 private:

@@ -1,6 +1,8 @@
 #include "support/RuntimeTest.h"
 
 #include "app/App.h"
+#include "engine/platform/Touchscreen.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <chrono>
@@ -143,6 +145,20 @@ bool RuntimeTest::Await(const std::function<bool()>& condition) {
         runtime->Frame();
     }
     return true;
+}
+
+void RuntimeTest::Tap(Vec2 point) {
+    Touchscreen::Instance().Report(0, point, true);
+    Frames();
+    Touchscreen::Instance().Report(0, point, false);
+    Frames();
+}
+
+void RuntimeTest::Tap(const SceneObject& object) {
+    const auto* rect = object.GetComponent<RectTransform>();
+    ASSERT_NE(rect, nullptr) << object.Name();
+    const auto corners = rect->ScreenCorners();
+    Tap((corners[0] + corners[2]) * 0.5f);
 }
 
 void RuntimeTest::SetAsset(std::string_view file, std::optional<std::string> content) {

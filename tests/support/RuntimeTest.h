@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Network.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/SceneObject.h"
 #include "support/Folders.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,16 @@ protected:
     bool RunUntil(const std::function<bool()>& condition, double seconds = 30);
     /// Runs frames without moving the clock until another thread or a socket has made the condition true.
     bool Await(const std::function<bool()>& condition);
+
+    /// A finger down on that point of the screen for a frame, then up for a frame.
+    void Tap(Vec2 point);
+    /// A tap on the middle of the object's rectangle; fails the test when the object has none.
+    void Tap(const SceneObject& object);
+    template <class T>
+    void Tap(const Handle<T>& part) {
+        ASSERT_TRUE(part);
+        Tap(part->Owner());
+    }
 
     /// Stands in for the asset file, as in `SetAsset("Config/GameConfig.json", "{}")`. Nothing hides the file.
     void SetAsset(std::string_view file, std::optional<std::string> content);

@@ -4,7 +4,6 @@
 #include "economy/shop/ShopManager.h"
 #include "engagement/audio/Rimsby.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Touchscreen.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Canvas.h"
 #include "game/flow/PlayerDataManager.h"
@@ -51,15 +50,6 @@ struct InGame : AdsTest {
         Run(1.1); // the adverts load meanwhile
         hub = UIManager::Instance();
         ASSERT_NE(hub, nullptr);
-    }
-
-    void Tap(const Engine::SceneObject& object) {
-        const auto corners = object.GetComponent<RectTransform>()->ScreenCorners();
-        const Vec2 centre = (corners[0] + corners[2]) * 0.5f;
-        Touchscreen::Instance().Report(0, centre, true);
-        Frames();
-        Touchscreen::Instance().Report(0, centre, false);
-        Frames();
     }
 
     /// Wins a level that shows the multiplier bar, and claims with a video. Returns the coins the claim added.

@@ -5,7 +5,6 @@
 #include "economy/inventory/Hollin.h"
 #include "engagement/audio/Rimsby.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Touchscreen.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/EventSystem.h"
@@ -54,18 +53,6 @@ struct InGame : MediationTest {
         Run(6); // the fast banner shows, then the other formats load
         hub = UIManager::Instance();
         ASSERT_NE(hub, nullptr);
-    }
-
-    void Tap(const Engine::SceneObject& object) {
-        const auto corners = object.GetComponent<RectTransform>()->ScreenCorners();
-        TapAt((corners[0] + corners[2]) * 0.5f);
-    }
-
-    void TapAt(Vec2 centre) {
-        Touchscreen::Instance().Report(0, centre, true);
-        Frames();
-        Touchscreen::Instance().Report(0, centre, false);
-        Frames();
     }
 
     /// Writes what is drawn to a PNG in the folder that VANTARI_SCREENSHOTS names, when it is set.
@@ -122,7 +109,7 @@ TEST_F(InGame, TheTestBannerShowsOnTheMenuAndAWatchedVideoPaysByTouchesOnly) {
 TEST_F(InGame, InALevelTheTestBannerIsVisibleAndCoversNoControlOfTheHud) {
     Play();
     const Vec2 screen = Screen::Instance().size;
-    TapAt({screen.x / 2, screen.y * 0.19f}); // the map's play button
+    Tap(Vec2{screen.x / 2, screen.y * 0.19f}); // the map's play button
     Run(3);
     ASSERT_TRUE(hub->OverlayContainer()->ActiveSelf()) << "the level has started";
     ASSERT_TRUE(Marlo::Banner().IsShowing());

@@ -42,13 +42,6 @@ struct Canvas : RuntimeTest {
         return DrawList::Current().quads;
     }
 
-    void Tap(Vec2 point) {
-        Touchscreen::Instance().Report(0, point, true);
-        Frames();
-        Touchscreen::Instance().Report(0, point, false);
-        Frames();
-    }
-
     static void Save(const std::vector<DrawQuad>& quads, const std::string& name) {
         const Vec2 size = Screen::Instance().size;
         Raster raster(static_cast<int>(size.x), static_cast<int>(size.y));

@@ -1,6 +1,5 @@
 #include "engine/assets/Resources.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Touchscreen.h"
 #include "engine/ui/MethodCalls.h"
 #include "support/RuntimeTest.h"
 
@@ -50,11 +49,7 @@ struct Clicks : RuntimeTest {
 };
 
 TEST_F(Clicks, AButtonCallsTheMethodsItsTemplateNamesInOrder) {
-    const Vec2 middle = Screen::Instance().size * 0.5f;
-    Touchscreen::Instance().Report(0, middle, true);
-    Frames();
-    Touchscreen::Instance().Report(0, middle, false);
-    Frames();
+    Tap(Screen::Instance().size * 0.5f);
     EXPECT_EQ(MenuOf("").calls, (Strings{"StartLevel", "Map with sound"})) << "found up from the button";
 
     screen->FindDescendant("Rate")->RequireComponent<ClickCalls>().Invoke();

@@ -1,7 +1,6 @@
 #include "Screens.h"
 #include "core/managers/GlobalEventsManager.h"
 #include "engine/platform/Keyboard.h"
-#include "engine/platform/Touchscreen.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Raster.h"
 
@@ -22,13 +21,6 @@ struct Mounting : ScreenTest {
         SetAsset("CounterController.json", CounterTemplate); // where the catalog finds it, by address
         StartWithCanvas();
         pellam = Pellam::Instance();
-    }
-
-    void Tap(Vec2 point) {
-        Touchscreen::Instance().Report(0, point, true);
-        Frames();
-        Touchscreen::Instance().Report(0, point, false);
-        Frames();
     }
 
     Pellam* pellam = nullptr;

@@ -70,19 +70,6 @@ struct MainRoad : RuntimeTest {
         ASSERT_TRUE(RunUntil([this] { return hub->MapController()->View().IsOpen(); }, 3));
     }
 
-    static Vec2 Centre(const SceneObject& object) {
-        const auto corners = object.GetComponent<RectTransform>()->ScreenCorners();
-        return (corners[0] + corners[2]) * 0.5f;
-    }
-
-    void Tap(const SceneObject& object) {
-        const Vec2 at = Centre(object);
-        Touchscreen::Instance().Report(0, at, true);
-        Frames();
-        Touchscreen::Instance().Report(0, at, false);
-        Frames();
-    }
-
     static LevelBehaviour& Level() { return *LevelManager::CurrentLevel(); }
     static PlayerBehaviour& Player() { return *Level().ActivePlayerBehaviour(); }
     static GameState State() { return Player().State.Value(); }

@@ -3,11 +3,9 @@
 #include "economy/inventory/Hollin.h"
 #include "engagement/audio/Rimsby.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Touchscreen.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Raster.h"
-#include "engine/ui/RectTransform.h"
 #include "game/flow/PlayerDataManager.h"
 #include "support/RuntimeTest.h"
 #include "ui/screens/UIManager.h"
@@ -46,18 +44,6 @@ struct PagesTest : RuntimeTest {
         Frames(2);
         hub = Game::Managers::UIManager::Instance();
         ASSERT_NE(hub, nullptr);
-    }
-
-    /// A finger down and up on the middle of the object.
-    void Tap(const Engine::SceneObject& object) {
-        const auto* rect = object.GetComponent<RectTransform>();
-        ASSERT_NE(rect, nullptr) << object.Name();
-        const auto corners = rect->ScreenCorners();
-        const Vec2 centre = (corners[0] + corners[2]) * 0.5f;
-        Touchscreen::Instance().Report(0, centre, true);
-        Frames();
-        Touchscreen::Instance().Report(0, centre, false);
-        Frames();
     }
 
     /// The descendant of that name below the screen of the controller.

@@ -2,7 +2,6 @@
 #include "engagement/audio/Rimsby.h"
 #include "engagement/haptics/Vibrator.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/Touchscreen.h"
 #include "engine/render/DrawList.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scenes.h"
@@ -58,22 +57,6 @@ struct Screens : RuntimeTest {
         Frames(2);
         hub = UIManager::Instance();
         ASSERT_NE(hub, nullptr);
-    }
-
-    void Tap(const Engine::SceneObject& object) {
-        const auto* rect = object.GetComponent<RectTransform>();
-        ASSERT_NE(rect, nullptr) << object.Name();
-        const auto corners = rect->ScreenCorners();
-        const Vec2 centre = (corners[0] + corners[2]) * 0.5f;
-        Touchscreen::Instance().Report(0, centre, true);
-        Frames();
-        Touchscreen::Instance().Report(0, centre, false);
-        Frames();
-    }
-    template <class T>
-    void Tap(const Handle<T>& part) {
-        ASSERT_TRUE(part);
-        Tap(part->Owner());
     }
 
     /// Writes what is drawn to a PNG in the folder that VANTARI_SCREENSHOTS names, when it is set.
