@@ -1,12 +1,9 @@
 #include "consent/privacy/MarkdownText.h"
 #include "consent/privacy/PrivacyPolicy.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/DrawList.h"
 #include "engine/ui/Raster.h"
 #include "engine/ui/RectTransform.h"
 #include "support/RuntimeTest.h"
-
-#include <fmt/format.h>
 
 namespace Tests {
 namespace {
@@ -66,15 +63,6 @@ protected:
             }
         }
         return std::nullopt;
-    }
-
-    /// Writes what is drawn to a PNG in the folder that VANTARI_SCREENSHOTS names, when it is set.
-    static void Shoot(const std::string& name) {
-        if (const char* folder = std::getenv("VANTARI_SCREENSHOTS")) {
-            Raster raster(1080, 1920);
-            raster.Draw(Engine::DrawList::Current().quads);
-            raster.SavePng(fmt::format("{}/{}.png", folder, name));
-        }
     }
 };
 

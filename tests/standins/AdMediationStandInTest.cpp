@@ -1,7 +1,6 @@
 #include "standins/mediation/AdMediationStandIn.h"
 
 #include "engine/platform/Screen.h"
-#include "engine/render/DrawList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Raster.h"
 #include "support/RuntimeTest.h"
@@ -9,7 +8,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace Tests {
 namespace {
@@ -55,14 +53,8 @@ protected:
                                    [&](const std::string& shown) { return shown.find(text) != std::string::npos; });
     }
 
-    /// Writes what is drawn to a PNG in the folder that VANTARI_SCREENSHOTS names, when it is set.
-    static void Shoot(const std::string& name) {
-        if (const char* folder = std::getenv("VANTARI_SCREENSHOTS")) {
-            Raster raster(540, 960, {0.3f, 0.5f, 0.4f, 1});
-            raster.Draw(DrawList::Current().quads);
-            raster.SavePng(fmt::format("{}/{}.png", folder, name));
-        }
-    }
+    /// The shared screenshot, on the stand-in's own green.
+    static void Shoot(const std::string& name) { Tests::Shoot(name, {0.3f, 0.5f, 0.4f, 1}); }
 
     StandIns::AdMediationStandIn sdk;
     Strings calls;

@@ -5,7 +5,6 @@
 #include "economy/inventory/Hollin.h"
 #include "engagement/audio/Rimsby.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/DrawList.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Raster.h"
@@ -18,7 +17,6 @@
 #include "ui/screens/UIManager.h"
 #include "ui/screens/WinPopup.h"
 
-#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <cstdlib>
@@ -53,16 +51,6 @@ struct InGame : MediationTest {
         Run(6); // the fast banner shows, then the other formats load
         hub = UIManager::Instance();
         ASSERT_NE(hub, nullptr);
-    }
-
-    /// Writes what is drawn to a PNG in the folder that VANTARI_SCREENSHOTS names, when it is set.
-    static void Shoot(const std::string& name) {
-        if (const char* folder = std::getenv("VANTARI_SCREENSHOTS")) {
-            const Vec2 size = Screen::Instance().size;
-            Raster raster(static_cast<int>(size.x), static_cast<int>(size.y));
-            raster.Draw(DrawList::Current().quads);
-            raster.SavePng(fmt::format("{}/{}.png", folder, name));
-        }
     }
 
     UIManager* hub = nullptr;

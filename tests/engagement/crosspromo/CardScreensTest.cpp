@@ -2,15 +2,12 @@
 #include "engagement/audio/Rimsby.h"
 #include "engagement/crosspromo/CrossPromoFixture.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/DrawList.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Raster.h"
 #include "game/flow/PlayerDataManager.h"
 #include "ui/screens/MainMenu.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/WinPopup.h"
-
-#include <cstdlib>
 
 namespace Tests {
 namespace {
@@ -41,15 +38,6 @@ struct CardScreens : CrossPromoTest {
         return *screen.Owner().FindDescendant(name)->GetComponent<CrossPromoCard>();
     }
     static bool Visible(const CrossPromoCard& card) { return card.Owner().ActiveInHierarchy() && Shown(card); }
-
-    /// Writes what is drawn to a PNG in the folder that VANTARI_SCREENSHOTS names, when it is set.
-    static void Shoot(const std::string& name) {
-        if (const char* folder = std::getenv("VANTARI_SCREENSHOTS")) {
-            Raster raster(1080, 1920);
-            raster.Draw(DrawList::Current().quads);
-            raster.SavePng(fmt::format("{}/{}.png", folder, name));
-        }
-    }
 
     Game::Managers::UIManager* hub = nullptr;
 };

@@ -1,9 +1,13 @@
 #include "Raster.h"
 
+#include "engine/platform/Screen.h"
+
+#include <fmt/format.h>
 #include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace Tests {
 namespace {
@@ -97,6 +101,17 @@ void Raster::SavePng(const std::string& path) const {
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGBA;
     png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr);
+}
+
+void Shoot(const std::string& name, Color background) {
+    const char* folder = std::getenv("VANTARI_SCREENSHOTS");
+    if (!folder) {
+        return;
+    }
+    const Vec2 size = Engine::Screen::Instance().size;
+    Raster raster(static_cast<int>(size.x), static_cast<int>(size.y), background);
+    raster.Draw(Engine::DrawList::Current().quads);
+    raster.SavePng(fmt::format("{}/{}.png", folder, name));
 }
 
 } // namespace Tests

@@ -20,4 +20,8 @@ struct Raster {
     std::vector<Engine::Color> pixels; ///< Rows from the bottom up.
 };
 
+/// Writes what the last frame drew, at the screen's size, to a PNG named `name` in the folder that
+/// VANTARI_SCREENSHOTS names. Does nothing when it is not set.
+void Shoot(const std::string& name, Engine::Color background = {0, 0, 0, 1});
+
 } // namespace Tests

@@ -12,8 +12,6 @@
 
 #include <gmock/gmock.h>
 
-#include <cstdlib>
-
 namespace Tests {
 
 /// The shipped game scene at a phone's size, with the modules that the menu pages need.
@@ -54,18 +52,6 @@ struct PagesTest : RuntimeTest {
             throw std::runtime_error(fmt::format("no {}", name));
         }
         return *found;
-    }
-
-    /// Writes what is drawn to a PNG in the folder that VANTARI_SCREENSHOTS names, when it is set.
-    static void Shoot(const std::string& name) {
-        const char* folder = std::getenv("VANTARI_SCREENSHOTS");
-        if (!folder) {
-            return;
-        }
-        const Vec2 size = Screen::Instance().size;
-        Raster raster(static_cast<int>(size.x), static_cast<int>(size.y));
-        raster.Draw(DrawList::Current().quads);
-        raster.SavePng(fmt::format("{}/{}.png", folder, name));
     }
 
     Game::Managers::UIManager* hub = nullptr;

@@ -2,7 +2,6 @@
 #include "engagement/audio/Rimsby.h"
 #include "engagement/haptics/Vibrator.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/DrawList.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Canvas.h"
@@ -25,8 +24,6 @@
 #include "ui/screens/WinPopup.h"
 
 #include <gmock/gmock.h>
-
-#include <cstdlib>
 
 namespace Tests {
 namespace {
@@ -57,18 +54,6 @@ struct Screens : RuntimeTest {
         Frames(2);
         hub = UIManager::Instance();
         ASSERT_NE(hub, nullptr);
-    }
-
-    /// Writes what is drawn to a PNG in the folder that VANTARI_SCREENSHOTS names, when it is set.
-    static void Shoot(const std::string& name) {
-        const char* folder = std::getenv("VANTARI_SCREENSHOTS");
-        if (!folder) {
-            return;
-        }
-        const Vec2 size = Screen::Instance().size;
-        Raster raster(static_cast<int>(size.x), static_cast<int>(size.y));
-        raster.Draw(DrawList::Current().quads);
-        raster.SavePng(fmt::format("{}/{}.png", folder, name));
     }
 
     UIManager* hub = nullptr;
