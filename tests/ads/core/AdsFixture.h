@@ -10,6 +10,7 @@
 #include "core/managers/InternetConnectionManager.h"
 #include "economy/inventory/Hollin.h"
 #include "remoteconfig/Skarn.h"
+#include "support/QuietAnalytics.h"
 #include "support/RuntimeTest.h"
 
 #include <fmt/format.h>
@@ -200,7 +201,7 @@ public:
 };
 
 /// Both analytics services, recording each send as one line.
-class RecordingAnalytics final : public Vistrel::IAdjustAnalyticsService, public Vistrel::IFirebaseAnalyticsService {
+class RecordingAnalytics final : public Vistrel::IAdjustAnalyticsService, public QuietAppAnalytics {
 public:
     void WhenReady(Engine::Action<InitializationResult> callback) override {
         callback(InitializationResult::Initialized);
@@ -228,29 +229,12 @@ public:
     void GetAttribution(Engine::Action<std::shared_ptr<const Vistrel::IAttributionInfo>>) override {}
     void SetAttributionChangeCallback(Vistrel::AttributionChangedDelegate) override {}
 
-    void SetUserId(const std::string&) override {}
-    void SetUserProperty(const std::string&, const std::string&) override {}
-    void SendAppOpen(const OptionalParameters&) override {}
     void SendAdImpression(double revenue, const std::string& networkName, const std::string& adUnitId,
                           const std::string& adFormat, const std::string& sdkSource, const std::string& currency,
                           const OptionalParameters& extraParameters) override {
         sent.push_back(fmt::format("impression {} {} {} {} {} {}{}", revenue, networkName, adUnitId, adFormat,
                                    sdkSource, currency, Text(extraParameters)));
     }
-    void SendCustomInAppPurchase(const std::string&, const std::string&, const std::string&, float,
-                                 const OptionalParameters&) override {}
-    void SendEarnVirtualCurrency(const std::string&, std::int64_t, const OptionalParameters&) override {}
-    void SendEarnVirtualCurrency(const std::string&, double, const OptionalParameters&) override {}
-    void SendLevelStart(const std::string&, const OptionalParameters&) override {}
-    void SendLevelEnd(const std::string&, bool, const OptionalParameters&) override {}
-    void SendLevelUp(std::int64_t, const OptionalParameters&) override {}
-    void SendLevelUp(std::int64_t, const std::string&, const OptionalParameters&) override {}
-    void SendScreenView(const std::string&, const std::string&, const OptionalParameters&) override {}
-    void SendSpendVirtualCurrency(const std::string&, const std::string&, std::int64_t,
-                                  const OptionalParameters&) override {}
-    void SendSpendVirtualCurrency(const std::string&, const std::string&, double, const OptionalParameters&) override {}
-    void SendTutorialBegin(const OptionalParameters&) override {}
-    void SendTutorialEnd(const OptionalParameters&) override {}
 
     /// The sends whose line starts with `prefix`.
     Strings Starting(std::string_view prefix) const {

@@ -6,6 +6,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/flow/GameConfig.h"
 #include "standins/review/InAppReviewStandIn.h"
+#include "support/QuietAnalytics.h"
 #include "ui/screens/LosePopup.h"
 #include "ui/screens/PagesFixture.h"
 #include "ui/screens/Widgets.h"
@@ -20,7 +21,7 @@ using TarnwickGames::QuilletModule::Quillet;
 namespace PlayerData = TarnwickGames::GameUtilities::Models::PlayerData;
 
 /// An app-analytics service that only keeps the custom events it is given, as "name stars".
-struct KeptEvents final : IFirebaseAnalyticsService {
+struct KeptEvents final : QuietAppAnalytics {
     void WhenReady(Engine::Action<TarnwickGames::Orrin::InitializationResult> callback) override {
         callback(TarnwickGames::Orrin::InitializationResult::Initialized);
     }
@@ -34,25 +35,6 @@ struct KeptEvents final : IFirebaseAnalyticsService {
     }
     bool Ready() const override { return true; }
     std::string_view ServiceName() const override { return "KeptEvents"; }
-    void SetUserId(const std::string&) override {}
-    void SetUserProperty(const std::string&, const std::string&) override {}
-    void SendAppOpen(const OptionalParameters&) override {}
-    void SendAdImpression(double, const std::string&, const std::string&, const std::string&, const std::string&,
-                          const std::string&, const OptionalParameters&) override {}
-    void SendCustomInAppPurchase(const std::string&, const std::string&, const std::string&, float,
-                                 const OptionalParameters&) override {}
-    void SendEarnVirtualCurrency(const std::string&, std::int64_t, const OptionalParameters&) override {}
-    void SendEarnVirtualCurrency(const std::string&, double, const OptionalParameters&) override {}
-    void SendLevelStart(const std::string&, const OptionalParameters&) override {}
-    void SendLevelEnd(const std::string&, bool, const OptionalParameters&) override {}
-    void SendLevelUp(std::int64_t, const OptionalParameters&) override {}
-    void SendLevelUp(std::int64_t, const std::string&, const OptionalParameters&) override {}
-    void SendScreenView(const std::string&, const std::string&, const OptionalParameters&) override {}
-    void SendSpendVirtualCurrency(const std::string&, const std::string&, std::int64_t,
-                                  const OptionalParameters&) override {}
-    void SendSpendVirtualCurrency(const std::string&, const std::string&, double, const OptionalParameters&) override {}
-    void SendTutorialBegin(const OptionalParameters&) override {}
-    void SendTutorialEnd(const OptionalParameters&) override {}
 
     std::vector<std::string> sent;
 };
