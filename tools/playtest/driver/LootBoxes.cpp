@@ -90,7 +90,8 @@ void LootBoxes::PassWinPopup() {
 
 bool LootBoxes::PressClaim() {
     const StandIns::AdMediationStandIn* ads = Ads(_session);
-    return ads && TapControl("ClaimButton", 0.1) && _session.RunUntil([ads] { return ads->Showing().has_value(); }, Patience);
+    return ads && TapControl("ClaimButton", 0.1) &&
+           _session.RunUntil([ads] { return ads->Showing().has_value(); }, Patience);
 }
 
 bool LootBoxes::WatchVideo() {
@@ -100,7 +101,8 @@ bool LootBoxes::WatchVideo() {
     }
     const auto paid = [ads] {
         const std::vector<std::string> texts = ads->Texts();
-        return std::ranges::any_of(texts, [](const std::string& text) { return text.find("Reward earned.") != std::string::npos; });
+        return std::ranges::any_of(
+            texts, [](const std::string& text) { return text.find("Reward earned.") != std::string::npos; });
     };
     if (!_session.RunUntil(paid, ads->Showing()->countdown + Patience)) {
         return false;
@@ -115,13 +117,9 @@ bool LootBoxes::Claim() {
 
 bool LootBoxes::Continue() {
     // The claim panel's button shows only after a while.
+    const auto menu = [] { return !ClaimPanelIsOpen() && !ClaimedPanelIsOpen() && FindTappable("MapButton"); };
     return _session.RunUntil([] { return FindTappable("ContinueButton").has_value(); }, Patience) &&
-           TapControl("ContinueButton") && _session.RunUntil(
-                                               [] {
-                                                   return !ClaimPanelIsOpen() && !ClaimedPanelIsOpen() &&
-                                                          FindTappable("MapButton").has_value();
-                                               },
-                                               Patience * 4);
+           TapControl("ContinueButton") && _session.RunUntil(menu, Patience * 4);
 }
 
 std::string LootBoxes::GiftName() {

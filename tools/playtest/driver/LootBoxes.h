@@ -18,8 +18,8 @@ class LootBoxes {
 public:
     explicit LootBoxes(Session& session) : _session(session) {}
 
-    /// Plays with `player` until the claim panel shows and takes touches, passing the win popups without a video. False when the player got stuck or won
-    /// `levels` levels without the panel showing.
+    /// Plays with `player` until the claim panel shows and takes touches, passing the win popups without a video. False
+    /// when the player got stuck or won `levels` levels without the panel showing.
     bool PlayToClaimPanel(Player& player, int levels);
     /// Whether the claim panel, or the claimed panel, is open and takes touches.
     static bool ClaimPanelIsOpen();
