@@ -450,7 +450,12 @@ void MultiFullScreenAd<Traits>::SelectAdByRevenue() {
     std::vector<std::pair<double, Unit*>> ranked;
     ranked.reserve(_adList.size());
     for (const auto& unit : _adList) {
-        ranked.emplace_back(Score(*unit, now), unit.get()); // loaded or not
+        ranked.emplace_back(Score(*unit, now), unit.get());
+    }
+    // A unit without an ad would only fail to show, while the button that asked said an ad was ready: while any
+    // unit holds one, the others step aside. With none loaded, every unit ranks, and the choice asks the SDK anyway.
+    if (std::ranges::any_of(ranked, [](const auto& entry) { return entry.second->IsLoaded(); })) {
+        std::erase_if(ranked, [](const auto& entry) { return !entry.second->IsLoaded(); });
     }
     std::ranges::stable_sort(ranked, std::greater<>(), &std::pair<double, Unit*>::first);
     if (ranked.empty()) {

@@ -227,7 +227,7 @@ TEST_F(FullScreenAds, TheFirstLoadTimeoutAsksTheOtherUnits) {
     EXPECT_EQ(log->Count("[MULTIINTERAD] First interstitial timeout. Continue..."), 1);
 }
 
-TEST_F(FullScreenAds, TheRankingCountsUnitsWithoutALoadedAd) {
+TEST_F(FullScreenAds, WhileAUnitHoldsAnAdTheRankingSkipsTheUnitsWithout) {
     sdk->script.units["interstitial-fast"] = {.revenue = 0.004};
     sdk->script.units["interstitial-default"] = {.revenue = 0.001};
     StartWithout({{"AmazonAdapterEnabled", false}}, {{"AutoLoadInterstitialAfterClose", false}});
@@ -236,11 +236,18 @@ TEST_F(FullScreenAds, TheRankingCountsUnitsWithoutALoadedAd) {
     EXPECT_EQ(ShownUnit(), "interstitial-fast");
     sdk->Close();
     Frames();
-    // Only the default unit holds an ad now, but the fast unit's last revenue still ranks it first.
+    // Only the default unit holds an ad now: the fast unit's higher last revenue must not pick a unit that has none.
     EventTrail trail(Multi());
     Multi().Show("");
     Frames();
-    EXPECT_EQ(trail.Take(), (Strings{"FailedToShow", "ErrorDataObtained"}));
+    EXPECT_EQ(ShownUnit(), "interstitial-default");
+    EXPECT_EQ(trail.Take().front(), "Shown");
+    sdk->Close();
+    Frames();
+    // With no unit loaded, the ranking goes by revenue alone and the SDK reports the failure.
+    Multi().Show("");
+    Frames();
+    EXPECT_EQ(trail.Take(), (Strings{"Closed(true)", "FailedToShow", "ErrorDataObtained"}));
 }
 
 TEST_F(FullScreenAds, TheChoiceIsForcedAwayOnceItHasBeenChosenForTheInterval) {
