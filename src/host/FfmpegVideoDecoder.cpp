@@ -327,3 +327,7 @@ void FfmpegVideoDecoder::Open(const std::string& address, OnOpened onOpened) {
 }
 
 } // namespace Host
+
+extern "C" __attribute__((visibility("default"))) Engine::IVideoDecoder* VantariMakeVideoDecoder() {
+    return new Host::FfmpegVideoDecoder();
+}

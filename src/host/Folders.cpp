@@ -7,18 +7,18 @@
 namespace Host {
 namespace {
 
-std::filesystem::path ProgramFolder() {
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::current_path(error) : program.parent_path();
-}
-
 bool HasSettings(const std::filesystem::path& assets) {
     std::error_code error;
     return std::filesystem::is_regular_file(assets / "Config" / "ProjectSettings.json", error);
 }
 
 } // namespace
+
+std::filesystem::path ProgramFolder() {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::current_path(error) : program.parent_path();
+}
 
 std::string FindAssets() {
     const std::filesystem::path program = ProgramFolder();

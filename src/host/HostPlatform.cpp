@@ -4,7 +4,7 @@
 #include "engine/platform/Log.h"
 #include "host/AddressOpener.h"
 #include "host/CurlHttpClient.h"
-#include "host/FfmpegVideoDecoder.h"
+#include "host/DeferredVideoDecoder.h"
 #include "standins/StandIns.h"
 
 #include <cstdlib>
@@ -38,7 +38,7 @@ Engine::Platform MakePlatform(const Options& options, const std::string& assets,
     platform.Provide<Engine::ILogSink>(log);
     // The outside SDKs of this build are the local stand-ins: they keep what they would send in the data folder.
     StandIns::ProvideStandIns(platform, {.dataFolder = data, .consentRegion = options.consentRegion});
-    platform.Provide<Engine::IVideoDecoder>(std::make_shared<FfmpegVideoDecoder>());
+    platform.Provide<Engine::IVideoDecoder>(std::make_shared<DeferredVideoDecoder>());
     platform.Provide<Engine::IAddressOpener>(std::make_shared<SpawningAddressOpener>());
     if (options.offline) {
         auto offline = std::make_shared<Engine::FixedReachability>();

@@ -1,7 +1,7 @@
-#include "host/FfmpegVideoDecoder.h"
-
 #include "engine/scene/SceneObject.h"
 #include "engine/video/VideoPlayer.h"
+#include "host/DeferredVideoDecoder.h"
+#include "host/Folders.h"
 #include "support/RuntimeTest.h"
 
 extern "C" {
@@ -10,10 +10,12 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <dlfcn.h>
 #include <gmock/gmock.h>
 
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <thread>
@@ -97,15 +99,36 @@ struct Opened {
     std::string error;
 };
 
+/// Opens each address in turn without waiting, then waits for every answer.
+std::vector<Opened> OpenAll(IVideoDecoder& decoder, const std::vector<std::string>& addresses) {
+    std::vector<std::promise<Opened>> answers(addresses.size());
+    for (std::size_t index = 0; index < addresses.size(); ++index) {
+        decoder.Open(addresses[index],
+                     [&answer = answers[index]](std::shared_ptr<IVideoStream> stream, std::string error) {
+                         answer.set_value({std::move(stream), std::move(error)});
+                     });
+    }
+    std::vector<Opened> opened;
+    for (auto& answer : answers) {
+        auto future = answer.get_future();
+        EXPECT_EQ(future.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        opened.push_back(future.get());
+    }
+    return opened;
+}
+
+/// Through the program's own decoder, which loads the video module that the build put beside the tests.
 Opened Open(const std::string& address) {
-    std::promise<Opened> answer;
-    Host::FfmpegVideoDecoder decoder;
-    decoder.Open(address, [&answer](std::shared_ptr<IVideoStream> stream, std::string error) {
-        answer.set_value({std::move(stream), std::move(error)});
-    });
-    auto future = answer.get_future();
-    EXPECT_EQ(future.wait_for(std::chrono::seconds(30)), std::future_status::ready);
-    return future.get();
+    Host::DeferredVideoDecoder decoder;
+    return OpenAll(decoder, {address}).front();
+}
+
+bool Loaded(const std::string& module) {
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle) {
+        dlclose(handle);
+    }
+    return handle != nullptr;
 }
 
 /// The next frame, once the decoding thread has it; nothing at the end.
@@ -189,8 +212,37 @@ TEST_F(FfmpegVideoDecoder, AnInputThatIsNoVideoOrComesByAnotherMeansFailsToOpenW
     }
 }
 
+TEST_F(FfmpegVideoDecoder, ItsModuleLoadsAtTheFirstVideoOpenedAndOpensEveryVideoThatCameMeanwhile) {
+    // A copy under a name of its own, which nothing else in this process has loaded.
+    const std::string module = folder.Path() + "/video-module-copy.so";
+    std::filesystem::copy_file(Host::ProgramFolder() / Host::DeferredVideoDecoder::DefaultModule, module);
+    Host::DeferredVideoDecoder decoder(module);
+    EXPECT_FALSE(Loaded(module));
+
+    const std::vector<Opened> opened = OpenAll(decoder, {path, folder.Path() + "/missing.mkv", path});
+    EXPECT_TRUE(Loaded(module));
+    ASSERT_TRUE(opened[0].stream) << opened[0].error;
+    EXPECT_EQ(opened[1].stream, nullptr);
+    EXPECT_THAT(opened[1].error, testing::HasSubstr("missing.mkv"));
+    ASSERT_TRUE(opened[2].stream) << opened[2].error;
+    EXPECT_THAT(Take(*opened[2].stream).value(), ShowsColour(Red));
+
+    const Opened later = OpenAll(decoder, {path}).front();
+    ASSERT_TRUE(later.stream) << later.error;
+    EXPECT_THAT(Take(*later.stream).value(), ShowsColour(Red));
+}
+
+TEST_F(FfmpegVideoDecoder, WithoutItsModuleEachVideoFailsToOpenNamingTheModuleAndTheVideo) {
+    Host::DeferredVideoDecoder decoder("libvantari-no-such-module.so");
+    for (const Opened& opened : {OpenAll(decoder, {path}).front(), OpenAll(decoder, {path}).front()}) {
+        EXPECT_EQ(opened.stream, nullptr);
+        EXPECT_THAT(opened.error,
+                    testing::AllOf(testing::HasSubstr("libvantari-no-such-module.so"), testing::HasSubstr(path)));
+    }
+}
+
 TEST_F(FfmpegVideoDecoder, APlayerOnItShowsTheFirstFrameInItsTexture) {
-    platform.Provide<IVideoDecoder>(std::make_shared<Host::FfmpegVideoDecoder>());
+    platform.Provide<IVideoDecoder>(std::make_shared<Host::DeferredVideoDecoder>());
     Start();
     auto& player = SceneObject::Create("video").AddComponent<VideoPlayer>();
     const auto target = std::make_shared<Texture>();

@@ -1,5 +1,5 @@
 #if PLAYTEST_WITH_HOST
-#include "host/FfmpegVideoDecoder.h"
+#include "host/DeferredVideoDecoder.h"
 #include "tools/playtest/Screenshots.h"
 #endif
 #include "tools/playtest/driver/Look.h"
@@ -51,9 +51,10 @@ int main(int argc, char** argv) {
 
     Session session(options);
 #if PLAYTEST_WITH_HOST
-    // The desktop program's decoder, so that video cards play as they do there.
-    session.extendPlatform = [](Engine::Platform& platform) {
-        platform.Provide<Engine::IVideoDecoder>(std::make_shared<Host::FfmpegVideoDecoder>());
+    // The desktop program's decoder, so that video cards play as they do there. It is made once for the session, so
+    // that its module loads once.
+    session.extendPlatform = [decoder = std::make_shared<Host::DeferredVideoDecoder>()](Engine::Platform& platform) {
+        platform.Provide<Engine::IVideoDecoder>(decoder);
     };
     std::optional<Screenshots> shots;
     if (!screenshots.empty()) {
