@@ -1,14 +1,11 @@
 #include "tools/playtest/Screenshots.h"
 
-#include "engine/render/DrawList.h"
-#include "host/Renderer.h"
-#include "host/Screenshot.h"
-#include "host/Window.h"
+#include "host/SharedModule.h"
+#include "tools/playtest/ScreenshotWriter.h"
 #include "tools/playtest/driver/Look.h"
 
 #include <fmt/core.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -23,12 +20,9 @@ constexpr int SteadyFrames = 40;
 
 Screenshots::Screenshots(std::string folder, Engine::Vec2 size) : _folder(std::move(folder)), _size(size) {
     std::filesystem::create_directories(_folder);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    _window = std::make_unique<Host::Window>("playtest", _size.x, _size.y);
-    if (!_window->IsOpen()) {
-        throw std::runtime_error("no window to draw screenshots in: " + _window->Problem());
-    }
-    _renderer = std::make_unique<Host::Renderer>();
+    const Host::SharedModule module(PLAYTEST_SCREENSHOT_MODULE);
+    _writer.reset(
+        module.Find<decltype(PlaytestMakeScreenshotWriter)>("PlaytestMakeScreenshotWriter")(_size.x, _size.y));
 }
 
 Screenshots::~Screenshots() = default;
@@ -50,9 +44,8 @@ void Screenshots::AfterFrame(const Session& session) {
 }
 
 void Screenshots::Write(const std::string& name) {
-    _renderer->Draw(Engine::DrawList::Current(), _size);
     const std::string path = fmt::format("{}/{:03}-{}.png", _folder, ++_written, name);
-    if (!Host::WritePng(path, _size.x, _size.y, _renderer->ReadPixels(_size))) {
+    if (!_writer->Write(path)) {
         fmt::print(stderr, "playtest: cannot write {}\n", path);
     }
 }

@@ -6,18 +6,15 @@
 #include <set>
 #include <string>
 
-namespace Host {
-class Renderer;
-class Window;
-} // namespace Host
-
 namespace Playtest {
 
+class ScreenshotWriter;
+
 /// Draws the frame with the desktop's renderer on a window that no display shows, and writes a PNG of every screen
-/// and stage once it has settled, one file per screen and level.
+/// and stage once it has settled, one file per screen and level. The renderer is loaded with the first of these.
 class Screenshots {
 public:
-    /// Throws when no offscreen window can be made.
+    /// Throws when the screenshot module cannot be loaded or no offscreen window can be made.
     Screenshots(std::string folder, Engine::Vec2 size);
     ~Screenshots();
 
@@ -32,8 +29,7 @@ private:
 
     std::string _folder;
     glm::ivec2 _size;
-    std::unique_ptr<Host::Window> _window;
-    std::unique_ptr<Host::Renderer> _renderer;
+    std::unique_ptr<ScreenshotWriter> _writer;
     std::set<std::string> _taken;
     std::string _seen;
     int _steadyFrames = 0;
