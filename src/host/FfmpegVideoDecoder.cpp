@@ -7,6 +7,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <malloc.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -18,8 +20,8 @@ extern "C" {
 namespace Host {
 namespace {
 
-/// How many frames a stream decodes ahead of the player.
-constexpr std::size_t Ahead = 3;
+/// How many frames a stream decodes ahead of the player. Each is a whole picture in RGBA, 8 MB at 1080p.
+constexpr std::size_t Ahead = 2;
 
 /// Only what a video address can mean: a file, or a download over the web.
 constexpr const char* Protocols = "file,http,https,tcp,tls";
@@ -261,10 +263,21 @@ public:
     std::thread thread;
 };
 
+/// Hands back to the system the memory that a stream's thread leaves free when it ends. The thread had an arena of
+/// the allocator to itself, which keeps its free pages otherwise: megabytes of pictures and decoder buffers, for the
+/// rest of the run.
+struct ReleaseFreeMemory {
+    ReleaseFreeMemory() = default;
+    ReleaseFreeMemory(const ReleaseFreeMemory&) = delete;
+    ReleaseFreeMemory& operator=(const ReleaseFreeMemory&) = delete;
+    ~ReleaseFreeMemory() { malloc_trim(0); }
+};
+
 /// The body of a stream's thread: opens the input, announces the stream once the first frame is ready, then keeps
 /// a few frames ahead until the stream is destroyed.
 void Decode(std::shared_ptr<Shared> shared, std::string address, Engine::IVideoDecoder::OnOpened onOpened,
             std::shared_ptr<FfmpegVideoStream> stream) {
+    const ReleaseFreeMemory release; // after the decoder and the frames below are gone
     std::unique_ptr<Decoding> decoding;
     try {
         decoding = std::make_unique<Decoding>(address, *shared);
@@ -279,6 +292,7 @@ void Decode(std::shared_ptr<Shared> shared, std::string address, Engine::IVideoD
                     return shared->stopping || shared->rewind || (shared->frames.size() < Ahead && !shared->ended);
                 });
                 if (shared->stopping) {
+                    shared->frames.clear(); // no one takes them any more
                     return;
                 }
                 if (std::exchange(shared->rewind, false)) {
