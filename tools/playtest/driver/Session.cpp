@@ -202,7 +202,11 @@ void Session::Frame() {
     _runtime->Frame();
     const std::chrono::duration<float, std::milli> spent = std::chrono::steady_clock::now() - start;
     const auto bin = static_cast<std::size_t>(std::lround(spent.count() * 100));
-    ++_frameTimes[std::min(bin, _frameTimes.size() - 1)];
+    const std::size_t slot = std::min(bin, FrameTimeBins - 1);
+    if (slot >= _frameTimes.size()) {
+        _frameTimes.resize(slot + 1);
+    }
+    ++_frameTimes[slot];
     ++_frames;
     Observe();
     if (afterFrame) {

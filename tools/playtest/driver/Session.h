@@ -185,8 +185,10 @@ private:
     int _frames = 0;
     int _escapes = 0;
     std::uint64_t _hash = 14695981039346656037ull;
-    /// How many frames took each hundredth of a millisecond, the last bin holding all longer ones.
-    std::vector<int> _frameTimes = std::vector<int>(100000, 0);
+    /// How many frames took each hundredth of a millisecond, up to the slowest frame so far; the last of
+    /// FrameTimeBins holds all longer ones.
+    static constexpr std::size_t FrameTimeBins = 100000;
+    std::vector<int> _frameTimes;
     Engine::Handle<Engine::Component> _watchedLevelManager;
     Engine::Handle<Engine::Component> _watchedGameManager;
     bool _watchingCoins = false; ///< Whether this run's inventory tells the session of its changes.
