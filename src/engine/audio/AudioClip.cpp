@@ -94,16 +94,19 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string_view bytes, std::strin
     if (!data) {
         reader.Fail("it has no data chunk");
     }
-    std::vector<float> samples(data->size() / 2);
-    for (std::size_t index = 0; index < samples.size(); ++index) {
+    const std::size_t count =
+        data->size() / 2 / static_cast<std::size_t>(channels) * static_cast<std::size_t>(channels);
+    std::vector<std::int16_t> samples(count);
+    for (std::size_t index = 0; index < count; ++index) {
         const auto low = static_cast<std::uint8_t>((*data)[2 * index]);
         const auto high = static_cast<std::uint8_t>((*data)[2 * index + 1]);
-        samples[index] = static_cast<float>(static_cast<std::int16_t>(low | high << 8)) / 32768.f;
+        samples[index] = static_cast<std::int16_t>(low | high << 8);
     }
-    samples.resize(samples.size() / static_cast<std::size_t>(channels) * static_cast<std::size_t>(channels));
     std::string name(source.substr(source.find_last_of('/') + 1));
     name = name.substr(0, name.rfind('.'));
-    return Create(std::move(name), std::move(samples), channels, frequency);
+    auto clip = Create(std::move(name), {}, channels, frequency);
+    clip->_wave = std::move(samples);
+    return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {

@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-/// Sound as interleaved float samples from -1 to 1, loaded once a run. Its samples never change after the load, so
+/// Sound as interleaved samples from -1 to 1, loaded once a run. Its samples never change after the load, so
 /// any thread may read them.
 class AudioClip final : public Asset {
 public:
@@ -23,18 +23,22 @@ public:
     /// Frames per second.
     int Frequency() const { return _frequency; }
     /// In frames.
-    std::int64_t Samples() const { return static_cast<std::int64_t>(_data.size()) / _channels; }
+    std::int64_t Samples() const {
+        return static_cast<std::int64_t>(_wave.empty() ? _data.size() : _wave.size()) / _channels;
+    }
     /// In seconds.
     float Length() const { return static_cast<float>(Samples()) / static_cast<float>(_frequency); }
-    const std::vector<float>& Data() const { return _data; }
     /// The sample of a channel in a frame; a mono clip gives its one channel for both.
     float Sample(std::int64_t frame, int channel) const {
-        return _data[static_cast<std::size_t>(frame * _channels + (channel < _channels ? channel : 0))];
+        const auto index = static_cast<std::size_t>(frame * _channels + (channel < _channels ? channel : 0));
+        return _wave.empty() ? _data[index] : static_cast<float>(_wave[index]) * (1.f / 32768.f);
     }
 
 private:
     std::string _name;
     std::vector<float> _data;
+    /// A WAV file's own 16-bit samples, half the memory of floats; `_data` is then empty.
+    std::vector<std::int16_t> _wave;
     int _channels = 1;
     int _frequency = 44100;
 };
