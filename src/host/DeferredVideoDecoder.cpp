@@ -7,7 +7,8 @@ namespace Host {
 
 const char* const DeferredVideoDecoder::DefaultModule = VANTARI_VIDEO_MODULE;
 
-DeferredVideoDecoder::DeferredVideoDecoder(std::string module) : _module(std::move(module)) {}
+DeferredVideoDecoder::DeferredVideoDecoder(std::string module, Loading loading)
+    : _module(std::move(module)), _loading(loading) {}
 
 DeferredVideoDecoder::~DeferredVideoDecoder() {
     if (_loader.joinable()) {
@@ -19,8 +20,13 @@ void DeferredVideoDecoder::Open(const std::string& address, OnOpened onOpened) {
     std::unique_lock lock(_mutex);
     if (!_loaded) {
         _waiting.emplace_back(address, std::move(onOpened));
-        if (!_loader.joinable()) {
-            _loader = std::thread(&DeferredVideoDecoder::Load, this);
+        if (!std::exchange(_started, true)) {
+            if (_loading == Loading::InOpen) {
+                lock.unlock();
+                Load();
+            } else {
+                _loader = std::thread(&DeferredVideoDecoder::Load, this);
+            }
         }
         return;
     }

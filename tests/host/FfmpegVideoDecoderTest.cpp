@@ -213,23 +213,27 @@ TEST_F(FfmpegVideoDecoder, AnInputThatIsNoVideoOrComesByAnotherMeansFailsToOpenW
 }
 
 TEST_F(FfmpegVideoDecoder, ItsModuleLoadsAtTheFirstVideoOpenedAndOpensEveryVideoThatCameMeanwhile) {
-    // A copy under a name of its own, which nothing else in this process has loaded.
-    const std::string module = folder.Path() + "/video-module-copy.so";
-    std::filesystem::copy_file(Host::ProgramFolder() / Host::DeferredVideoDecoder::DefaultModule, module);
-    Host::DeferredVideoDecoder decoder(module);
-    EXPECT_FALSE(Loaded(module));
+    using Loading = Host::DeferredVideoDecoder::Loading;
+    for (const auto [loading, name] : {std::pair{Loading::Aside, "aside"}, std::pair{Loading::InOpen, "in-open"}}) {
+        SCOPED_TRACE(name);
+        // A copy under a name of its own, which nothing else in this process has loaded.
+        const std::string module = folder.Path() + "/video-module-" + name + ".so";
+        std::filesystem::copy_file(Host::ProgramFolder() / Host::DeferredVideoDecoder::DefaultModule, module);
+        Host::DeferredVideoDecoder decoder(module, loading);
+        EXPECT_FALSE(Loaded(module));
 
-    const std::vector<Opened> opened = OpenAll(decoder, {path, folder.Path() + "/missing.mkv", path});
-    EXPECT_TRUE(Loaded(module));
-    ASSERT_TRUE(opened[0].stream) << opened[0].error;
-    EXPECT_EQ(opened[1].stream, nullptr);
-    EXPECT_THAT(opened[1].error, testing::HasSubstr("missing.mkv"));
-    ASSERT_TRUE(opened[2].stream) << opened[2].error;
-    EXPECT_THAT(Take(*opened[2].stream).value(), ShowsColour(Red));
+        const std::vector<Opened> opened = OpenAll(decoder, {path, folder.Path() + "/missing.mkv", path});
+        EXPECT_TRUE(Loaded(module));
+        ASSERT_TRUE(opened[0].stream) << opened[0].error;
+        EXPECT_EQ(opened[1].stream, nullptr);
+        EXPECT_THAT(opened[1].error, testing::HasSubstr("missing.mkv"));
+        ASSERT_TRUE(opened[2].stream) << opened[2].error;
+        EXPECT_THAT(Take(*opened[2].stream).value(), ShowsColour(Red));
 
-    const Opened later = OpenAll(decoder, {path}).front();
-    ASSERT_TRUE(later.stream) << later.error;
-    EXPECT_THAT(Take(*later.stream).value(), ShowsColour(Red));
+        const Opened later = OpenAll(decoder, {path}).front();
+        ASSERT_TRUE(later.stream) << later.error;
+        EXPECT_THAT(Take(*later.stream).value(), ShowsColour(Red));
+    }
 }
 
 TEST_F(FfmpegVideoDecoder, WithoutItsModuleEachVideoFailsToOpenNamingTheModuleAndTheVideo) {

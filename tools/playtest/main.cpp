@@ -52,8 +52,11 @@ int main(int argc, char** argv) {
     Session session(options);
 #if PLAYTEST_WITH_HOST
     // The desktop program's decoder, so that video cards play as they do there. It is made once for the session, so
-    // that its module loads once.
-    session.extendPlatform = [decoder = std::make_shared<Host::DeferredVideoDecoder>()](Engine::Platform& platform) {
+    // that its module loads once, and it loads within a frame, which takes no time on the virtual clock: loading
+    // aside, the video would come a varying number of frames later, and a run would not repeat.
+    const auto decoder = std::make_shared<Host::DeferredVideoDecoder>(Host::DeferredVideoDecoder::DefaultModule,
+                                                                      Host::DeferredVideoDecoder::Loading::InOpen);
+    session.extendPlatform = [decoder](Engine::Platform& platform) {
         platform.Provide<Engine::IVideoDecoder>(decoder);
     };
     std::optional<Screenshots> shots;
