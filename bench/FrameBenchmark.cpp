@@ -241,13 +241,6 @@ double Mean(const std::vector<double>& values) {
     return values.empty() ? 0 : std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
 }
 
-/// Resident memory at its highest so far, in megabytes.
-double PeakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024;
-}
-
 /// Resident memory now, in megabytes.
 double ResidentMegabytes() {
     std::ifstream status("/proc/self/statm");
@@ -255,6 +248,14 @@ double ResidentMegabytes() {
     long resident = 0;
     status >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+/// Resident memory at its highest so far, in megabytes. The system keeps its counts approximately, and its high-water
+/// mark can read some hundred kB below the figure now, which is then the peak.
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return std::max(static_cast<double>(usage.ru_maxrss) / 1024, ResidentMegabytes());
 }
 
 // ---- The reference: ten awake ragdolls of eleven bodies in bare Bullet --------------------------------------------
