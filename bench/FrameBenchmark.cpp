@@ -643,8 +643,15 @@ int main(int argc, char** argv) {
 
     // The heaviest level.
     game.Run(1);
+    // The map stays up over the level it had until that is unloaded, a frame or more later.
+    LevelBehaviour* shown = LevelManager::CurrentLevel();
+    const ObjectId before = shown ? shown->Id() : ObjectId{};
     LevelManager::Instance()->StartLevel(heaviest);
-    if (!game.RunUntil(AtTheMap, 30)) {
+    const auto heaviestAtTheMap = [&] {
+        LevelBehaviour* current = LevelManager::CurrentLevel();
+        return current && current->Id() != before && AtTheMap();
+    };
+    if (!game.RunUntil(heaviestAtTheMap, 30)) {
         Fail("the heaviest level did not load", game);
     }
     UIManager::Instance()->MapController()->StartLevel(); // the player presses play
