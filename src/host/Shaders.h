@@ -147,6 +147,42 @@ void main() {
 }
 )";
 
+// Smooths the edges of a picture drawn with one sample a pixel. Where the pixel and its four neighbours differ enough
+// in brightness, it takes the mean of two looks a little way along the edge that they show, a longer way for a
+// shallow edge, unless that mean falls outside their brightness. Branches cost as much as both ways on a renderer
+// that runs on the processor, so all is worked out for every pixel.
+inline constexpr const char* SmoothEdges = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+out vec4 outColor;
+
+float Brightness(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+void main() {
+    vec2 uv = vNdc * 0.5 + 0.5;
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uScene, 0) - 1;
+    vec3 centre = texelFetch(uScene, pixel, 0).rgb;
+    float up = Brightness(texelFetch(uScene, min(pixel + ivec2(0, 1), last), 0).rgb);
+    float down = Brightness(texelFetch(uScene, max(pixel - ivec2(0, 1), ivec2(0)), 0).rgb);
+    float right = Brightness(texelFetch(uScene, min(pixel + ivec2(1, 0), last), 0).rgb);
+    float left = Brightness(texelFetch(uScene, max(pixel - ivec2(1, 0), ivec2(0)), 0).rgb);
+    float middle = Brightness(centre);
+    float darkest = min(middle, min(min(up, down), min(left, right)));
+    float brightest = max(middle, max(max(up, down), max(left, right)));
+    vec2 gradient = vec2(right - left, up - down);
+    vec2 along = vec2(-gradient.y, gradient.x);
+    float damping = max((up + down + left + right) * 0.03, 0.008);
+    along = clamp(along / (min(abs(along.x), abs(along.y)) + damping), -4.0, 4.0) * uTexel;
+    vec3 near = 0.5 * (texture(uScene, uv - along * 0.3).rgb + texture(uScene, uv + along * 0.3).rgb);
+    float reach = Brightness(near);
+    bool edge = brightest - darkest >= max(0.025, brightest * 0.07) && reach >= darkest && reach <= brightest;
+    outColor = vec4(edge ? near : centre, 1.0);
+}
+)";
+
 inline constexpr const char* Quad = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
