@@ -88,7 +88,8 @@ bool IsSoftware() {
 } // namespace
 
 Renderer::Renderer()
-    : _lit(Shaders::Mesh, Shaders::Lit),
+    : _lit(Shaders::Mesh, Shaders::LitSource(false).c_str()),
+      _litTextured(Shaders::Mesh, Shaders::LitSource(true).c_str()),
       _depth(Shaders::Depth, Shaders::Empty),
       _sky(Shaders::FullScreen, Shaders::Sky),
       _quad(Shaders::Quad, Shaders::QuadColor),
@@ -346,7 +347,9 @@ std::optional<Mat4> Renderer::DrawShadows(const Engine::DrawView& view, const Ma
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
+    // Of a closed mesh, the faces towards the sun are the nearest to it: the others would only be hidden.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3);
@@ -363,16 +366,21 @@ std::optional<Mat4> Renderer::DrawShadows(const Engine::DrawView& view, const Ma
             continue;
         }
         if (const Bounds bounds = WorldBounds(mesh, *gpu); box.Touches(bounds.centre, bounds.radius)) {
+            glFrontFace(glm::determinant(glm::mat3(mesh.world)) < 0 ? GL_CCW : GL_CW);
             _depth.Set("uWorld", mesh.world);
             glBindVertexArray(gpu->vertexArray);
             glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
-    _lit.Use();
-    _lit.Set("uShadowTexel", 1.f / static_cast<float>(_shadowSize));
-    _lit.Set("uNormalOffset", texel * 1.5f);
+    for (GlProgram* lit : {&_lit, &_litTextured}) {
+        lit->Use();
+        lit->Set("uShadowTexel", 1.f / static_cast<float>(_shadowSize));
+        lit->Set("uNormalOffset", texel * 1.5f);
+    }
     return lightMatrix;
 }
 
@@ -400,19 +408,21 @@ void Renderer::DrawSky(const Engine::DrawView& view, const Mat4& viewProjection,
 
 void Renderer::DrawMeshes(const Engine::DrawView& view, const Mat4& viewProjection, bool flipped,
                           const std::optional<Mat4>& lightMatrix, bool skyBetween) {
-    _lit.Use();
-    _lit.Set("uViewProjection", viewProjection);
-    _lit.Set("uCamera", view.position);
-    _lit.Set("uLightDirection", Engine::Normalized(view.light.direction));
-    _lit.Set("uLightColor", Linear(view.light.color) * view.light.intensity);
-    _lit.Set("uAmbient", Linear(view.light.ambient));
-    _lit.Set("uHorizon", Rgb(view.skyHorizon));
-    _lit.Set("uShadows", lightMatrix ? 1 : 0);
-    _lit.Set("uLightMatrix", lightMatrix.value_or(Mat4(1)));
-    _lit.Set("uFogStart", 40.f);
-    _lit.Set("uFogRange", 400.f);
-    _lit.Set("uTexture", 0);
-    _lit.Set("uShadowMap", 1);
+    for (GlProgram* lit : {&_lit, &_litTextured}) {
+        lit->Use();
+        lit->Set("uViewProjection", viewProjection);
+        lit->Set("uCamera", view.position);
+        lit->Set("uLightDirection", Engine::Normalized(view.light.direction));
+        lit->Set("uLightColor", Linear(view.light.color) * view.light.intensity);
+        lit->Set("uAmbient", Linear(view.light.ambient));
+        lit->Set("uHorizonLinear", Linear(view.skyHorizon));
+        lit->Set("uShadows", lightMatrix ? 1 : 0);
+        lit->Set("uLightMatrix", lightMatrix.value_or(Mat4(1)));
+        lit->Set("uFogStart", 40.f);
+        lit->Set("uFogRange", 400.f);
+        lit->Set("uTexture", 0);
+        lit->Set("uShadowMap", 1);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, _shadowMap);
     glActiveTexture(GL_TEXTURE0);
@@ -447,19 +457,26 @@ void Renderer::DrawMeshes(const Engine::DrawView& view, const Mat4& viewProjecti
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    GlProgram* current = nullptr;
     const auto draw = [&](const Item& item) {
         const Engine::DrawMesh& mesh = *item.mesh;
         const glm::mat3 linear(mesh.world);
         // Meshes are wound clockwise; a mirroring pose or an upside-down target turns that round.
         const bool mirrored = (glm::determinant(linear) < 0) != flipped;
         glFrontFace(mirrored ? GL_CCW : GL_CW);
-        _lit.Set("uWorld", mesh.world);
-        _lit.Set("uNormalMatrix", glm::transpose(glm::inverse(linear)));
-        _lit.Set("uTint", Vec4(mesh.tint.r, mesh.tint.g, mesh.tint.b, mesh.tint.a));
-        _lit.Set("uUnlit", mesh.unlit ? 1 : 0);
         const GpuTexture* texture = mesh.texture ? _resources.Find(mesh.texture) : nullptr;
-        _lit.Set("uTextured", texture ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, texture ? texture->texture : _white);
+        GlProgram& lit = texture ? _litTextured : _lit;
+        if (&lit != current) {
+            lit.Use();
+            current = &lit;
+        }
+        lit.Set("uWorld", mesh.world);
+        lit.Set("uNormalMatrix", glm::transpose(glm::inverse(linear)));
+        lit.Set("uTint", Vec4(mesh.tint.r, mesh.tint.g, mesh.tint.b, mesh.tint.a));
+        lit.Set("uUnlit", mesh.unlit ? 1 : 0);
+        if (texture) {
+            glBindTexture(GL_TEXTURE_2D, texture->texture);
+        }
         glBindVertexArray(item.gpu->vertexArray);
         glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     };
@@ -468,7 +485,7 @@ void Renderer::DrawMeshes(const Engine::DrawView& view, const Mat4& viewProjecti
     std::ranges::for_each(opaque, draw);
     if (skyBetween) {
         DrawSky(view, viewProjection, true);
-        _lit.Use();
+        current = nullptr;
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);

@@ -44,6 +44,7 @@ private:
     void SmoothEdges(glm::ivec2 size);
 
     GlProgram _lit;
+    GlProgram _litTextured;
     GlProgram _depth;
     GlProgram _sky;
     GlProgram _quad;

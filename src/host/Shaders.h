@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The renderer's shaders. Colours arrive in sRGB; light is added up in linear values and turned back at the end.
 namespace Host::Shaders {
 
@@ -25,7 +27,9 @@ void main() {
 }
 )";
 
-inline constexpr const char* Lit = R"(#version 300 es
+// Lit meshes; `LitSource` puts it together with the version line and, for a textured mesh, TEXTURED defined, so that
+// untextured meshes, the most, take no look into a texture.
+inline constexpr const char* LitBody = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
@@ -33,14 +37,13 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 uniform vec4 uTint;
-uniform int uTextured;
 uniform int uUnlit;
 uniform sampler2D uTexture;
 uniform vec3 uCamera;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uHorizon;
+uniform vec3 uHorizonLinear;
 uniform int uShadows;
 uniform mat4 uLightMatrix;
 uniform sampler2DShadow uShadowMap;
@@ -77,9 +80,9 @@ float Shadow(vec3 normal) {
 
 void main() {
     vec4 base = vColor * uTint;
-    if (uTextured != 0) {
-        base *= texture(uTexture, vUv);
-    }
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     if (uUnlit != 0) {
         outColor = base;
         return;
@@ -94,14 +97,21 @@ void main() {
     float diffuse = clamp((facing + 0.2) / 1.2, 0.0, 1.0);
     float shadow = facing > -0.05 ? Shadow(normal) : 0.0;
     vec3 ambient = uAmbient * mix(0.6, 1.05, normal.y * 0.5 + 0.5);
-    vec3 toEye = normalize(uCamera - vWorld);
-    float rim = pow(1.0 - clamp(dot(normal, toEye), 0.0, 1.0), 4.0) * 0.3;
-    vec3 color = albedo * (ambient + uLightColor * diffuse * shadow) + ToLinear(uHorizon) * rim * (0.4 + 0.6 * shadow);
-    float fog = clamp((length(uCamera - vWorld) - uFogStart) / uFogRange, 0.0, 0.55);
-    color = mix(color, ToLinear(uHorizon), fog);
+    vec3 eye = uCamera - vWorld;
+    float distance = length(eye);
+    float rim = 1.0 - clamp(dot(normal, eye / distance), 0.0, 1.0);
+    rim *= rim;
+    rim *= rim * 0.3;
+    vec3 color = albedo * (ambient + uLightColor * diffuse * shadow) + uHorizonLinear * rim * (0.4 + 0.6 * shadow);
+    float fog = clamp((distance - uFogStart) / uFogRange, 0.0, 0.55);
+    color = mix(color, uHorizonLinear, fog);
     outColor = vec4(ToSrgb(color), base.a);
 }
 )";
+
+inline std::string LitSource(bool textured) {
+    return std::string("#version 300 es\n") + (textured ? "#define TEXTURED\n" : "") + LitBody;
+}
 
 inline constexpr const char* Depth = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
