@@ -166,17 +166,10 @@ void Renderer::ResizeScreen(glm::ivec2 size) {
     glDeleteFramebuffers(1, &_screenFramebuffer);
     glDeleteRenderbuffers(1, &_screenColor);
     glDeleteTextures(1, &_screenTexture);
-    _screenColor = 0;
-    _screenTexture = 0;
     glDeleteRenderbuffers(1, &_screenDepth);
     glDeleteFramebuffers(1, &_resolveFramebuffer);
     glDeleteRenderbuffers(1, &_resolveColor);
-    glGenRenderbuffers(1, &_resolveColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, _resolveColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-    glGenFramebuffers(1, &_resolveFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, _resolveFramebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveColor);
+    _screenColor = _screenTexture = _resolveFramebuffer = _resolveColor = 0;
     glGenRenderbuffers(1, &_screenDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, _screenDepth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, size.x, size.y);
@@ -188,6 +181,12 @@ void Renderer::ResizeScreen(glm::ivec2 size) {
         glBindRenderbuffer(GL_RENDERBUFFER, _screenColor);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, size.x, size.y);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _screenColor);
+        glGenRenderbuffers(1, &_resolveColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, _resolveColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+        glGenFramebuffers(1, &_resolveFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, _resolveFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveColor);
         return;
     }
     // One sample a pixel, in a texture that the smoothing pass reads.
@@ -234,22 +233,24 @@ void Renderer::Draw(const Engine::DrawList& list, glm::ivec2 size) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _screenFramebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFramebuffer);
         glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // The interface lies on whole pixels and its glyphs carry their own coverage, so it is drawn over the
+        // resolved scene, one sample a pixel, rather than blended into every sample.
+        glBindFramebuffer(GL_FRAMEBUFFER, _resolveFramebuffer);
+        DrawQuads(list.quads, size);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     } else {
+        // With one sample, the smoothed scene and the interface go straight into the window's framebuffer.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         SmoothEdges(size);
+        DrawQuads(list.quads, size);
     }
-    // The interface lies on whole pixels and its glyphs carry their own coverage, so it is drawn over the resolved
-    // scene, one sample a pixel, rather than blended into every sample.
-    glBindFramebuffer(GL_FRAMEBUFFER, _resolveFramebuffer);
-    DrawQuads(list.quads, size);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     _resources.Sweep();
 }
 
 void Renderer::SmoothEdges(glm::ivec2 size) {
-    glBindFramebuffer(GL_FRAMEBUFFER, _resolveFramebuffer);
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -354,7 +355,6 @@ std::optional<Mat4> Renderer::DrawShadows(const Engine::DrawView& view, const Ma
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3);
     _depth.Use();
-    _depth.Set("uLightMatrix", lightMatrix);
     // What lies outside the map's box casts no shadow into the view.
     const Frustum box(lightMatrix);
     for (const Engine::DrawMesh& mesh : view.meshes) {
@@ -367,7 +367,7 @@ std::optional<Mat4> Renderer::DrawShadows(const Engine::DrawView& view, const Ma
         }
         if (const Bounds bounds = WorldBounds(mesh, *gpu); box.Touches(bounds.centre, bounds.radius)) {
             glFrontFace(glm::determinant(glm::mat3(mesh.world)) < 0 ? GL_CCW : GL_CW);
-            _depth.Set("uWorld", mesh.world);
+            _depth.Set("uToMap", lightMatrix * mesh.world);
             glBindVertexArray(gpu->vertexArray);
             glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         }

@@ -56,7 +56,7 @@ private:
     GLuint _screenColor = 0;   ///< With several samples.
     GLuint _screenTexture = 0; ///< With one.
     GLuint _screenDepth = 0;
-    GLuint _resolveFramebuffer = 0; ///< One sample a pixel, of the same format, for the window to copy from.
+    GLuint _resolveFramebuffer = 0; ///< With several samples: one a pixel, of the same format, for the window to copy.
     GLuint _resolveColor = 0;
     glm::ivec2 _screenSize{0};
     GLint _samples = 0; ///< None on a renderer that runs on the processor.

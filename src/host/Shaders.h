@@ -115,10 +115,9 @@ inline std::string LitSource(bool textured) {
 
 inline constexpr const char* Depth = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uWorld;
-uniform mat4 uLightMatrix;
+uniform mat4 uToMap; ///< From the mesh's own space into the shadow map's.
 void main() {
-    gl_Position = uLightMatrix * uWorld * vec4(aPosition, 1.0);
+    gl_Position = uToMap * vec4(aPosition, 1.0);
 }
 )";
 
