@@ -97,8 +97,13 @@ Renderer::Renderer()
     glGenVertexArrays(1, &_emptyArray);
     glGetIntegerv(GL_MAX_SAMPLES, &_samples);
     // On the processor four samples cost nearly what four pixels do: there one sample is taken, and the edges are
-    // smoothed afterwards from the picture.
-    _samples = IsSoftware() ? 0 : std::min(_samples, 4);
+    // smoothed afterwards from the picture. Each texel of the shadow map costs there too, and three quarters of the
+    // width leave the shadows as they look with the whole.
+    const bool software = IsSoftware();
+    _samples = software ? 0 : std::min(_samples, 4);
+    if (software) {
+        _shadowSize = _shadowSize * 3 / 4;
+    }
 
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
