@@ -58,8 +58,8 @@ public:
 
     /// Whether any of the sphere may lie inside.
     bool Touches(const Vec3& centre, float radius) const {
-        return std::ranges::all_of(_planes,
-                                   [&](const Vec4& plane) { return glm::dot(Vec3(plane), centre) + plane.w >= -radius; });
+        return std::ranges::all_of(
+            _planes, [&](const Vec4& plane) { return glm::dot(Vec3(plane), centre) + plane.w >= -radius; });
     }
 
 private:
@@ -73,8 +73,8 @@ struct Bounds {
 };
 
 Bounds WorldBounds(const Engine::DrawMesh& mesh, const GpuMesh& gpu) {
-    const float scale = std::max({glm::length(Vec3(mesh.world[0])), glm::length(Vec3(mesh.world[1])),
-                                  glm::length(Vec3(mesh.world[2]))});
+    const float scale = std::max(
+        {glm::length(Vec3(mesh.world[0])), glm::length(Vec3(mesh.world[1])), glm::length(Vec3(mesh.world[2]))});
     return {Vec3(mesh.world * Vec4(gpu.centre, 1)), gpu.radius * scale};
 }
 
