@@ -550,6 +550,8 @@ std::unique_ptr<Drawing> drawing;
 std::vector<double> drawnFrames;
 /// The processor time of each of those frames, summed over all the threads of the process, the renderer's too.
 std::vector<double> drawnWork;
+/// The calling thread's share of that: the game's frame and what the renderer does before its threads take over.
+std::vector<double> drawnCaller;
 #endif
 
 /// A frame of the heaviest level: its own function, so that an instruction profile can tell these frames apart.
@@ -557,10 +559,12 @@ std::vector<double> drawnWork;
 #ifdef VANTARI_BENCH_DRAW
     const auto start = Clock::now();
     const auto work = ProcessClock::now();
+    const auto caller = CpuClock::now();
     const double spent = game.Frame();
     drawing->Draw();
     drawnFrames.push_back(Milliseconds(Clock::now() - start));
     drawnWork.push_back(Milliseconds(ProcessClock::now() - work));
+    drawnCaller.push_back(Milliseconds(CpuClock::now() - caller));
     return spent;
 #else
     return game.Frame();
@@ -644,8 +648,15 @@ int main(int argc, char** argv) {
 
     // The heaviest level.
     game.Run(1);
+    // The map stays up over the level it had until that is unloaded, a frame or more later.
+    LevelBehaviour* shown = LevelManager::CurrentLevel();
+    const ObjectId before = shown ? shown->Id() : ObjectId{};
     LevelManager::Instance()->StartLevel(heaviest);
-    if (!game.RunUntil(AtTheMap, 30)) {
+    const auto heaviestAtTheMap = [&] {
+        LevelBehaviour* current = LevelManager::CurrentLevel();
+        return current && current->Id() != before && AtTheMap();
+    };
+    if (!game.RunUntil(heaviestAtTheMap, 30)) {
         Fail("the heaviest level did not load", game);
     }
     UIManager::Instance()->MapController()->StartLevel(); // the player presses play
@@ -787,6 +798,14 @@ int main(int argc, char** argv) {
     fmt::print("level {} drawn: processor time of a frame over all threads, median {:.1f} ms, 99th percentile {:.1f} "
                "ms; shared by eight cores, {:.1f} frames a second at the median\n",
                heaviest, Percentile(work, 0.5), Percentile(work, 0.99), perSecond(Percentile(work, 0.5) / 8));
+    // The calling thread's part does not spread: with eight free cores a frame takes at least that part and an eighth
+    // of the rest, when the two do not overlap.
+    const std::vector<double> caller(drawnCaller.begin() + std::min<long>(30, std::ssize(drawnCaller)),
+                                     drawnCaller.end());
+    const double callerMedian = Percentile(caller, 0.5);
+    fmt::print("level {} drawn: the calling thread's part, median {:.1f} ms; with the rest shared by eight cores, "
+               "{:.1f} frames a second at the median\n",
+               heaviest, callerMedian, perSecond(callerMedian + (Percentile(work, 0.5) - callerMedian) / 8));
 #endif
 
     // Levels one after another: memory must not grow with them.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace Host {
 namespace {
@@ -41,16 +42,68 @@ glm::ivec4 PixelsOf(const Vec4& share, glm::ivec2 size) {
     return {left, bottom, std::clamp(right, 0, size.x) - left, std::clamp(top, 0, size.y) - bottom};
 }
 
+/// The planes of a clip-space box, to leave out what lies wholly outside it.
+class Frustum {
+public:
+    explicit Frustum(const Mat4& clip) {
+        const Mat4 rows = glm::transpose(clip);
+        for (int axis = 0; axis < 3; ++axis) {
+            _planes[axis * 2] = rows[3] + rows[axis];
+            _planes[axis * 2 + 1] = rows[3] - rows[axis];
+        }
+        for (Vec4& plane : _planes) {
+            plane /= glm::length(Vec3(plane));
+        }
+    }
+
+    /// Whether any of the sphere may lie inside.
+    bool Touches(const Vec3& centre, float radius) const {
+        return std::ranges::all_of(
+            _planes, [&](const Vec4& plane) { return glm::dot(Vec3(plane), centre) + plane.w >= -radius; });
+    }
+
+private:
+    Vec4 _planes[6];
+};
+
+/// The sphere round a mesh's vertices, where its pose puts it.
+struct Bounds {
+    Vec3 centre;
+    float radius;
+};
+
+Bounds WorldBounds(const Engine::DrawMesh& mesh, const GpuMesh& gpu) {
+    const float scale = std::max(
+        {glm::length(Vec3(mesh.world[0])), glm::length(Vec3(mesh.world[1])), glm::length(Vec3(mesh.world[2]))});
+    return {Vec3(mesh.world * Vec4(gpu.centre, 1)), gpu.radius * scale};
+}
+
+/// Mesa's renderers that run on the processor, where each sample costs as much as a pixel.
+bool IsSoftware() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view renderer = name ? name : "";
+    return renderer.find("llvmpipe") != std::string_view::npos || renderer.find("softpipe") != std::string_view::npos;
+}
+
 } // namespace
 
 Renderer::Renderer()
-    : _lit(Shaders::Mesh, Shaders::Lit),
+    : _lit(Shaders::Mesh, Shaders::LitSource(false).c_str()),
+      _litTextured(Shaders::Mesh, Shaders::LitSource(true).c_str()),
       _depth(Shaders::Depth, Shaders::Empty),
       _sky(Shaders::FullScreen, Shaders::Sky),
-      _quad(Shaders::Quad, Shaders::QuadColor) {
+      _quad(Shaders::Quad, Shaders::QuadColor),
+      _smooth(Shaders::FullScreen, Shaders::SmoothEdges) {
     glGenVertexArrays(1, &_emptyArray);
     glGetIntegerv(GL_MAX_SAMPLES, &_samples);
-    _samples = std::min(_samples, 4);
+    // On the processor four samples cost nearly what four pixels do: there one sample is taken, and the edges are
+    // smoothed afterwards from the picture. Each texel of the shadow map costs there too, and three quarters of the
+    // width leave the shadows as they look with the whole.
+    const bool software = IsSoftware();
+    _samples = software ? 0 : std::min(_samples, 4);
+    if (software) {
+        _shadowSize = _shadowSize * 3 / 4;
+    }
 
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
@@ -103,6 +156,7 @@ Renderer::~Renderer() {
     glDeleteTextures(1, &_shadowMap);
     glDeleteFramebuffers(1, &_screenFramebuffer);
     glDeleteRenderbuffers(1, &_screenColor);
+    glDeleteTextures(1, &_screenTexture);
     glDeleteRenderbuffers(1, &_screenDepth);
     glDeleteFramebuffers(1, &_resolveFramebuffer);
     glDeleteRenderbuffers(1, &_resolveColor);
@@ -116,25 +170,39 @@ void Renderer::ResizeScreen(glm::ivec2 size) {
     _screenSize = size;
     glDeleteFramebuffers(1, &_screenFramebuffer);
     glDeleteRenderbuffers(1, &_screenColor);
+    glDeleteTextures(1, &_screenTexture);
     glDeleteRenderbuffers(1, &_screenDepth);
     glDeleteFramebuffers(1, &_resolveFramebuffer);
     glDeleteRenderbuffers(1, &_resolveColor);
-    glGenRenderbuffers(1, &_resolveColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, _resolveColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-    glGenFramebuffers(1, &_resolveFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, _resolveFramebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveColor);
-    glGenRenderbuffers(1, &_screenColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, _screenColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, size.x, size.y);
+    _screenColor = _screenTexture = _resolveFramebuffer = _resolveColor = 0;
     glGenRenderbuffers(1, &_screenDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, _screenDepth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, size.x, size.y);
     glGenFramebuffers(1, &_screenFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _screenFramebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _screenColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _screenDepth);
+    if (_samples > 0) {
+        glGenRenderbuffers(1, &_screenColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, _screenColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _screenColor);
+        glGenRenderbuffers(1, &_resolveColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, _resolveColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+        glGenFramebuffers(1, &_resolveFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, _resolveFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveColor);
+        return;
+    }
+    // One sample a pixel, in a texture that the smoothing pass reads.
+    glGenTextures(1, &_screenTexture);
+    glBindTexture(GL_TEXTURE_2D, _screenTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _screenTexture, 0);
 }
 
 void Renderer::Draw(const Engine::DrawList& list, glm::ivec2 size) {
@@ -165,19 +233,44 @@ void Renderer::Draw(const Engine::DrawList& list, glm::ivec2 size) {
         }
     }
 
-    // Samples resolve only between buffers of one format, which the window's need not have.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _screenFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFramebuffer);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    // The interface lies on whole pixels and its glyphs carry their own coverage, so it is drawn over the resolved
-    // scene, one sample a pixel, rather than blended into every sample.
-    glBindFramebuffer(GL_FRAMEBUFFER, _resolveFramebuffer);
-    DrawQuads(list.quads, size);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (_samples > 0) {
+        // Samples resolve only between buffers of one format, which the window's need not have.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _screenFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFramebuffer);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // The interface lies on whole pixels and its glyphs carry their own coverage, so it is drawn over the
+        // resolved scene, one sample a pixel, rather than blended into every sample.
+        glBindFramebuffer(GL_FRAMEBUFFER, _resolveFramebuffer);
+        DrawQuads(list.quads, size);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        // With one sample, the smoothed scene and the interface go straight into the window's framebuffer.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        SmoothEdges(size);
+        DrawQuads(list.quads, size);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     _resources.Sweep();
+}
+
+void Renderer::SmoothEdges(glm::ivec2 size) {
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    _smooth.Use();
+    _smooth.Set("uScene", 0);
+    _smooth.Set("uTexel", Engine::Vec2(1.f / static_cast<float>(size.x), 1.f / static_cast<float>(size.y)));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _screenTexture);
+    glBindVertexArray(_emptyArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
 }
 
 void Renderer::DrawView(const Engine::DrawView& view, const Target& target) {
@@ -207,10 +300,12 @@ void Renderer::DrawView(const Engine::DrawView& view, const Target& target) {
         glClear(clear);
     }
     const Mat4 viewProjection = projection * view.view;
-    if (view.sky) {
-        DrawSky(view, viewProjection);
+    // Where the depth holds this view's meshes alone, the sky fills only what they leave free, after them.
+    const bool skyBehind = view.sky && view.clearDepth;
+    if (view.sky && !skyBehind) {
+        DrawSky(view, viewProjection, false);
     }
-    DrawMeshes(view, viewProjection, target.flipped, lightMatrix);
+    DrawMeshes(view, viewProjection, target.flipped, lightMatrix, skyBehind);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -258,32 +353,49 @@ std::optional<Mat4> Renderer::DrawShadows(const Engine::DrawView& view, const Ma
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
+    // Of a closed mesh, the faces towards the sun are the nearest to it: the others would only be hidden.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3);
     _depth.Use();
-    _depth.Set("uLightMatrix", lightMatrix);
+    // What lies outside the map's box casts no shadow into the view.
+    const Frustum box(lightMatrix);
     for (const Engine::DrawMesh& mesh : view.meshes) {
         if (!mesh.castsShadow || !mesh.mesh || mesh.transparent || (mesh.layerMask & view.cullingMask) == 0) {
             continue;
         }
-        if (const GpuMesh* gpu = _resources.Find(mesh.mesh)) {
-            _depth.Set("uWorld", mesh.world);
+        const GpuMesh* gpu = _resources.Find(mesh.mesh);
+        if (!gpu) {
+            continue;
+        }
+        if (const Bounds bounds = WorldBounds(mesh, *gpu); box.Touches(bounds.centre, bounds.radius)) {
+            glFrontFace(glm::determinant(glm::mat3(mesh.world)) < 0 ? GL_CCW : GL_CW);
+            _depth.Set("uToMap", lightMatrix * mesh.world);
             glBindVertexArray(gpu->vertexArray);
             glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
-    _lit.Use();
-    _lit.Set("uShadowTexel", 1.f / static_cast<float>(_shadowSize));
-    _lit.Set("uNormalOffset", texel * 1.5f);
+    for (GlProgram* lit : {&_lit, &_litTextured}) {
+        lit->Use();
+        lit->Set("uShadowTexel", 1.f / static_cast<float>(_shadowSize));
+        lit->Set("uNormalOffset", texel * 1.5f);
+    }
     return lightMatrix;
 }
 
-void Renderer::DrawSky(const Engine::DrawView& view, const Mat4& viewProjection) {
-    glDisable(GL_DEPTH_TEST);
+void Renderer::DrawSky(const Engine::DrawView& view, const Mat4& viewProjection, bool behindMeshes) {
+    if (behindMeshes) {
+        glEnable(GL_DEPTH_TEST); // it lies on the far plane, where nothing has been drawn
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -300,20 +412,22 @@ void Renderer::DrawSky(const Engine::DrawView& view, const Mat4& viewProjection)
 }
 
 void Renderer::DrawMeshes(const Engine::DrawView& view, const Mat4& viewProjection, bool flipped,
-                          const std::optional<Mat4>& lightMatrix) {
-    _lit.Use();
-    _lit.Set("uViewProjection", viewProjection);
-    _lit.Set("uCamera", view.position);
-    _lit.Set("uLightDirection", Engine::Normalized(view.light.direction));
-    _lit.Set("uLightColor", Linear(view.light.color) * view.light.intensity);
-    _lit.Set("uAmbient", Linear(view.light.ambient));
-    _lit.Set("uHorizon", Rgb(view.skyHorizon));
-    _lit.Set("uShadows", lightMatrix ? 1 : 0);
-    _lit.Set("uLightMatrix", lightMatrix.value_or(Mat4(1)));
-    _lit.Set("uFogStart", 40.f);
-    _lit.Set("uFogRange", 400.f);
-    _lit.Set("uTexture", 0);
-    _lit.Set("uShadowMap", 1);
+                          const std::optional<Mat4>& lightMatrix, bool skyBetween) {
+    for (GlProgram* lit : {&_lit, &_litTextured}) {
+        lit->Use();
+        lit->Set("uViewProjection", viewProjection);
+        lit->Set("uCamera", view.position);
+        lit->Set("uLightDirection", Engine::Normalized(view.light.direction));
+        lit->Set("uLightColor", Linear(view.light.color) * view.light.intensity);
+        lit->Set("uAmbient", Linear(view.light.ambient));
+        lit->Set("uHorizonLinear", Linear(view.skyHorizon));
+        lit->Set("uShadows", lightMatrix ? 1 : 0);
+        lit->Set("uLightMatrix", lightMatrix.value_or(Mat4(1)));
+        lit->Set("uFogStart", 40.f);
+        lit->Set("uFogRange", 400.f);
+        lit->Set("uTexture", 0);
+        lit->Set("uShadowMap", 1);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, _shadowMap);
     glActiveTexture(GL_TEXTURE0);
@@ -325,12 +439,18 @@ void Renderer::DrawMeshes(const Engine::DrawView& view, const Mat4& viewProjecti
     };
     std::vector<Item> opaque;
     std::vector<Item> transparent;
+    const Frustum frustum(viewProjection);
     for (const Engine::DrawMesh& mesh : view.meshes) {
         if (!mesh.mesh || (mesh.layerMask & view.cullingMask) == 0) {
             continue;
         }
-        if (const GpuMesh* gpu = _resources.Find(mesh.mesh)) {
-            const float distance = glm::length(Vec3(mesh.world * Vec4(gpu->centre, 1)) - view.position);
+        const GpuMesh* gpu = _resources.Find(mesh.mesh);
+        if (!gpu) {
+            continue;
+        }
+        // A mesh wholly outside the view would still have each of its vertices worked out.
+        if (const Bounds bounds = WorldBounds(mesh, *gpu); frustum.Touches(bounds.centre, bounds.radius)) {
+            const float distance = glm::length(bounds.centre - view.position);
             (mesh.transparent ? transparent : opaque).push_back({&mesh, gpu, distance});
         }
     }
@@ -342,25 +462,39 @@ void Renderer::DrawMeshes(const Engine::DrawView& view, const Mat4& viewProjecti
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    GlProgram* current = nullptr;
     const auto draw = [&](const Item& item) {
         const Engine::DrawMesh& mesh = *item.mesh;
         const glm::mat3 linear(mesh.world);
         // Meshes are wound clockwise; a mirroring pose or an upside-down target turns that round.
         const bool mirrored = (glm::determinant(linear) < 0) != flipped;
         glFrontFace(mirrored ? GL_CCW : GL_CW);
-        _lit.Set("uWorld", mesh.world);
-        _lit.Set("uNormalMatrix", glm::transpose(glm::inverse(linear)));
-        _lit.Set("uTint", Vec4(mesh.tint.r, mesh.tint.g, mesh.tint.b, mesh.tint.a));
-        _lit.Set("uUnlit", mesh.unlit ? 1 : 0);
         const GpuTexture* texture = mesh.texture ? _resources.Find(mesh.texture) : nullptr;
-        _lit.Set("uTextured", texture ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, texture ? texture->texture : _white);
+        GlProgram& lit = texture ? _litTextured : _lit;
+        if (&lit != current) {
+            lit.Use();
+            current = &lit;
+        }
+        lit.Set("uWorld", mesh.world);
+        lit.Set("uNormalMatrix", glm::transpose(glm::inverse(linear)));
+        lit.Set("uTint", Vec4(mesh.tint.r, mesh.tint.g, mesh.tint.b, mesh.tint.a));
+        lit.Set("uUnlit", mesh.unlit ? 1 : 0);
+        if (texture) {
+            glBindTexture(GL_TEXTURE_2D, texture->texture);
+        }
         glBindVertexArray(item.gpu->vertexArray);
         glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     std::ranges::for_each(opaque, draw);
+    if (skyBetween) {
+        DrawSky(view, viewProjection, true);
+        current = nullptr;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+    }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The renderer's shaders. Colours arrive in sRGB; light is added up in linear values and turned back at the end.
 namespace Host::Shaders {
 
@@ -25,7 +27,9 @@ void main() {
 }
 )";
 
-inline constexpr const char* Lit = R"(#version 300 es
+// Lit meshes; `LitSource` puts it together with the version line and, for a textured mesh, TEXTURED defined, so that
+// untextured meshes, the most, take no look into a texture.
+inline constexpr const char* LitBody = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
@@ -33,14 +37,13 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 uniform vec4 uTint;
-uniform int uTextured;
 uniform int uUnlit;
 uniform sampler2D uTexture;
 uniform vec3 uCamera;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uHorizon;
+uniform vec3 uHorizonLinear;
 uniform int uShadows;
 uniform mat4 uLightMatrix;
 uniform sampler2DShadow uShadowMap;
@@ -77,9 +80,9 @@ float Shadow(vec3 normal) {
 
 void main() {
     vec4 base = vColor * uTint;
-    if (uTextured != 0) {
-        base *= texture(uTexture, vUv);
-    }
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     if (uUnlit != 0) {
         outColor = base;
         return;
@@ -94,21 +97,27 @@ void main() {
     float diffuse = clamp((facing + 0.2) / 1.2, 0.0, 1.0);
     float shadow = facing > -0.05 ? Shadow(normal) : 0.0;
     vec3 ambient = uAmbient * mix(0.6, 1.05, normal.y * 0.5 + 0.5);
-    vec3 toEye = normalize(uCamera - vWorld);
-    float rim = pow(1.0 - clamp(dot(normal, toEye), 0.0, 1.0), 4.0) * 0.3;
-    vec3 color = albedo * (ambient + uLightColor * diffuse * shadow) + ToLinear(uHorizon) * rim * (0.4 + 0.6 * shadow);
-    float fog = clamp((length(uCamera - vWorld) - uFogStart) / uFogRange, 0.0, 0.55);
-    color = mix(color, ToLinear(uHorizon), fog);
+    vec3 eye = uCamera - vWorld;
+    float distance = length(eye);
+    float rim = 1.0 - clamp(dot(normal, eye / distance), 0.0, 1.0);
+    rim *= rim;
+    rim *= rim * 0.3;
+    vec3 color = albedo * (ambient + uLightColor * diffuse * shadow) + uHorizonLinear * rim * (0.4 + 0.6 * shadow);
+    float fog = clamp((distance - uFogStart) / uFogRange, 0.0, 0.55);
+    color = mix(color, uHorizonLinear, fog);
     outColor = vec4(ToSrgb(color), base.a);
 }
 )";
 
+inline std::string LitSource(bool textured) {
+    return std::string("#version 300 es\n") + (textured ? "#define TEXTURED\n" : "") + LitBody;
+}
+
 inline constexpr const char* Depth = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uWorld;
-uniform mat4 uLightMatrix;
+uniform mat4 uToMap; ///< From the mesh's own space into the shadow map's.
 void main() {
-    gl_Position = uLightMatrix * uWorld * vec4(aPosition, 1.0);
+    gl_Position = uToMap * vec4(aPosition, 1.0);
 }
 )";
 
@@ -144,6 +153,42 @@ void main() {
     float sun = max(dot(direction, -uLightDirection), 0.0);
     color += uLightColor * (pow(sun, 400.0) * 0.6 + pow(sun, 12.0) * 0.12);
     outColor = vec4(min(color, vec3(1.0)), 1.0);
+}
+)";
+
+// Smooths the edges of a picture drawn with one sample a pixel. Where the pixel and its four neighbours differ enough
+// in brightness, it takes the mean of two looks a little way along the edge that they show, a longer way for a
+// shallow edge, unless that mean falls outside their brightness. Branches cost as much as both ways on a renderer
+// that runs on the processor, so all is worked out for every pixel.
+inline constexpr const char* SmoothEdges = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+out vec4 outColor;
+
+float Brightness(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+void main() {
+    vec2 uv = vNdc * 0.5 + 0.5;
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uScene, 0) - 1;
+    vec3 centre = texelFetch(uScene, pixel, 0).rgb;
+    float up = Brightness(texelFetch(uScene, min(pixel + ivec2(0, 1), last), 0).rgb);
+    float down = Brightness(texelFetch(uScene, max(pixel - ivec2(0, 1), ivec2(0)), 0).rgb);
+    float right = Brightness(texelFetch(uScene, min(pixel + ivec2(1, 0), last), 0).rgb);
+    float left = Brightness(texelFetch(uScene, max(pixel - ivec2(1, 0), ivec2(0)), 0).rgb);
+    float middle = Brightness(centre);
+    float darkest = min(middle, min(min(up, down), min(left, right)));
+    float brightest = max(middle, max(max(up, down), max(left, right)));
+    vec2 gradient = vec2(right - left, up - down);
+    vec2 along = vec2(-gradient.y, gradient.x);
+    float damping = max((up + down + left + right) * 0.03, 0.008);
+    along = clamp(along / (min(abs(along.x), abs(along.y)) + damping), -4.0, 4.0) * uTexel;
+    vec3 near = 0.5 * (texture(uScene, uv - along * 0.3).rgb + texture(uScene, uv + along * 0.3).rgb);
+    float reach = Brightness(near);
+    bool edge = brightest - darkest >= max(0.025, brightest * 0.07) && reach >= darkest && reach <= brightest;
+    outColor = vec4(edge ? near : centre, 1.0);
 }
 )";
 
