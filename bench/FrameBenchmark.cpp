@@ -610,7 +610,9 @@ int main(int argc, char** argv) {
 #else
     const int levels = argc > 1 ? std::atoi(argv[1]) : 200;
 #endif
-    const int heaviest = 20; // five stages, eighteen troops, nineteen props
+    // Level 20 has five stages, eighteen troops and nineteen props. BENCH_LEVEL plays another: in level 20 the
+    // enemies fire while the player aims, so its aiming frames spawn bullets and log; level 1's wait for a shot.
+    const int heaviest = std::getenv("BENCH_LEVEL") ? std::clamp(std::atoi(std::getenv("BENCH_LEVEL")), 1, 20) : 20;
     BareRagdolls ragdolls;
     std::vector<double> bareSteps;
     const auto bareStep = [&] {

@@ -22,7 +22,18 @@ public:
     EffectRegistry() {
         Runtime& runtime = Runtime::Current();
         runtime.During(FramePhase::Cameras).Subscribe({this, &EffectRegistry::KeepLast});
-        runtime.During(FramePhase::Present).Subscribe({this, &EffectRegistry::Present});
+        runtime.During(FramePhase::Present).Subscribe(_present);
+    }
+
+    /// The effects as they are now, in a list kept from frame to frame, so that walking them allocates nothing
+    /// and an effect enabled or disabled meanwhile changes only the next walk.
+    const std::vector<Handle<ParticleSystem>>& SystemsNow() {
+        _systemsNow.assign(systems.begin(), systems.end());
+        return _systemsNow;
+    }
+    const std::vector<Handle<Trail>>& TrailsNow() {
+        _trailsNow.assign(trails.begin(), trails.end());
+        return _trailsNow;
     }
 
     /// Simulates this frame, unless that is done.
@@ -31,12 +42,12 @@ public:
             return;
         }
         const float deltaTime = Time::DeltaTime();
-        for (const Handle<ParticleSystem>& system : std::vector(systems)) {
+        for (const Handle<ParticleSystem>& system : SystemsNow()) {
             if (ParticleSystem* live = system.Get()) {
                 Guarded([&] { live->Simulate(deltaTime); }, "ParticleSystem");
             }
         }
-        for (const Handle<Trail>& trail : std::vector(trails)) {
+        for (const Handle<Trail>& trail : TrailsNow()) {
             if (Trail* live = trail.Get()) {
                 Guarded([&] { live->Simulate(); }, "Trail");
             }
@@ -51,16 +62,15 @@ private:
     /// it before the views are filled.
     void KeepLast() {
         Event<>& phase = Runtime::Current().During(FramePhase::Present);
-        const Action<> present{this, &EffectRegistry::Present};
         Action<> last;
         phase.ForEach([&](const Action<>& callback) {
             if (callback) {
                 last = callback;
             }
         });
-        if (!(last == present)) {
-            phase.Unsubscribe(present);
-            phase.Subscribe(present);
+        if (!(last == _present)) {
+            phase.Unsubscribe(_present);
+            phase.Subscribe(_present);
         }
     }
 
@@ -72,6 +82,9 @@ private:
     }
 
     std::int64_t _simulatedFrame = -1;
+    const Action<> _present{this, &EffectRegistry::Present};
+    std::vector<Handle<ParticleSystem>> _systemsNow;
+    std::vector<Handle<Trail>> _trailsNow;
 };
 
 DrawMesh EffectMesh(std::shared_ptr<const Mesh> mesh, const SceneObject& owner) {
@@ -435,12 +448,12 @@ void AddEffectsTo(DrawView& view) {
     EffectRegistry& registry = PerRun<EffectRegistry>();
     registry.CatchUp();
     const auto seen = [&](const Component& effect) { return (view.cullingMask >> (effect.Owner().Layer() & 31)) & 1u; };
-    for (const Handle<ParticleSystem>& system : std::vector(registry.systems)) {
+    for (const Handle<ParticleSystem>& system : registry.SystemsNow()) {
         if (ParticleSystem* live = system.Get(); live && seen(*live)) {
             live->AddTo(view);
         }
     }
-    for (const Handle<Trail>& trail : std::vector(registry.trails)) {
+    for (const Handle<Trail>& trail : registry.TrailsNow()) {
         if (Trail* live = trail.Get(); live && seen(*live)) {
             live->AddTo(view);
         }
