@@ -436,6 +436,8 @@ void PhysicsWorld::AddForce(const Rigidbody& body, const Vec3& force, const std:
 
 void PhysicsWorld::CastHits(const Ray& ray, float radius, float maxDistance, int layerMask) {
     _castHits.clear();
+    // Room for every collider that a level's ray crosses, taken once, so that a longer ray later allocates nothing.
+    _castHits.reserve(64);
     SyncStructure();
     SyncPoses();
     const float length = std::min(maxDistance, Physics::CastReach);
