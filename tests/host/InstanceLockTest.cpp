@@ -43,7 +43,10 @@ TEST(InstanceLock, KeepsASecondCopyOffAndLetsTheGameRunOnAFolderThatCannotBeWrit
     chmod(folder.Path().c_str(), 0555);
     chmod((folder.Path() + "/vantari.lock").c_str(), 0444);
     EXPECT_TRUE(HeldWithoutWriting(folder.Path())) << "the lock is read";
+    // Only root removes a file from a folder that it cannot write.
+    chmod(folder.Path().c_str(), 0700);
     std::filesystem::remove(folder.Path() + "/vantari.lock");
+    chmod(folder.Path().c_str(), 0555);
     EXPECT_TRUE(HeldWithoutWriting(folder.Path())) << "there is none to read";
     chmod(folder.Path().c_str(), 0700);
 }
