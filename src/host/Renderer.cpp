@@ -88,8 +88,8 @@ bool IsSoftware() {
 } // namespace
 
 Renderer::Renderer()
-    : _lit(Shaders::Mesh, Shaders::LitSource(false).c_str()),
-      _litTextured(Shaders::Mesh, Shaders::LitSource(true).c_str()),
+    : _lit(Shaders::MeshSource(false, IsSoftware()).c_str(), Shaders::LitSource(false, IsSoftware()).c_str()),
+      _litTextured(Shaders::MeshSource(true, IsSoftware()).c_str(), Shaders::LitSource(true, IsSoftware()).c_str()),
       _depth(Shaders::Depth, Shaders::Empty),
       _sky(Shaders::FullScreen, Shaders::Sky),
       _quad(Shaders::Quad, Shaders::QuadColor),

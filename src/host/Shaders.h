@@ -5,40 +5,60 @@
 // The renderer's shaders. Colours arrive in sRGB; light is added up in linear values and turned back at the end.
 namespace Host::Shaders {
 
-inline constexpr const char* Mesh = R"(#version 300 es
+// The vertex stage of lit meshes; `MeshSource` and `LitSource` put each together with the version line and the same
+// defines: TEXTURED for a textured mesh, so that untextured meshes, the most, take no look into a texture and carry
+// no texture coordinates, and ON_PROCESSOR for a renderer that runs on the processor. There each vertex brings its
+// colour, tint included, into linear values, which is the same for every pixel of a face of one colour since the
+// power is a product's power of its factors, and saves each pixel the curve one way.
+inline constexpr const char* MeshBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aUv;
 uniform mat4 uWorld;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+#ifdef TEXTURED
+layout(location = 3) in vec2 aUv;
 out vec2 vUv;
+#endif
+#ifdef ON_PROCESSOR
+uniform vec4 uTint;
+#endif
 void main() {
     vec4 world = uWorld * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+#ifdef ON_PROCESSOR
+    vColor = vec4(pow(max(aColor.rgb * uTint.rgb, vec3(0.0)), vec3(2.2)), aColor.a * uTint.a);
+#else
     vColor = aColor;
+#endif
+#ifdef TEXTURED
     vUv = aUv;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Lit meshes; `LitSource` puts it together with the version line and, for a textured mesh, TEXTURED defined, so that
-// untextured meshes, the most, take no look into a texture.
+// Lit meshes, with the defines of `MeshBody`. On the processor the way back from linear values takes two square
+// roots instead of a power, within half a step of 8 bits of the 2.2 power over the whole range.
 inline constexpr const char* LitBody = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+#ifdef TEXTURED
 in vec2 vUv;
-uniform vec4 uTint;
-uniform int uUnlit;
 uniform sampler2D uTexture;
+#endif
+#ifndef ON_PROCESSOR
+uniform vec4 uTint;
+#endif
+uniform int uUnlit;
 uniform vec3 uCamera;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -54,7 +74,15 @@ uniform float uFogRange;
 out vec4 outColor;
 
 vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+#ifdef ON_PROCESSOR
+vec3 ToSrgb(vec3 c) {
+    c = max(c, vec3(0.0));
+    vec3 root = sqrt(c);
+    return 1.00818741 * root + 0.069727907 * sqrt(root) - 0.079836388 * c;
+}
+#else
 vec3 ToSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+#endif
 
 float Shadow(vec3 normal) {
     if (uShadows == 0) {
@@ -79,6 +107,18 @@ float Shadow(vec3 normal) {
 }
 
 void main() {
+#ifdef ON_PROCESSOR
+    vec4 base = vColor;
+#ifdef TEXTURED
+    vec4 texel = texture(uTexture, vUv);
+    base *= vec4(ToLinear(texel.rgb), texel.a);
+#endif
+    if (uUnlit != 0) {
+        outColor = vec4(ToSrgb(base.rgb), base.a);
+        return;
+    }
+    vec3 albedo = base.rgb;
+#else
     vec4 base = vColor * uTint;
 #ifdef TEXTURED
     base *= texture(uTexture, vUv);
@@ -88,6 +128,7 @@ void main() {
         return;
     }
     vec3 albedo = ToLinear(base.rgb);
+#endif
     vec3 normal = normalize(vNormal);
     if (!gl_FrontFacing) {
         normal = -normal;
@@ -109,8 +150,17 @@ void main() {
 }
 )";
 
-inline std::string LitSource(bool textured) {
-    return std::string("#version 300 es\n") + (textured ? "#define TEXTURED\n" : "") + LitBody;
+inline std::string Defines(bool textured, bool onProcessor) {
+    return std::string("#version 300 es\n") + (textured ? "#define TEXTURED\n" : "") +
+           (onProcessor ? "#define ON_PROCESSOR\n" : "");
+}
+
+inline std::string MeshSource(bool textured, bool onProcessor) {
+    return Defines(textured, onProcessor) + MeshBody;
+}
+
+inline std::string LitSource(bool textured, bool onProcessor) {
+    return Defines(textured, onProcessor) + LitBody;
 }
 
 inline constexpr const char* Depth = R"(#version 300 es
