@@ -38,16 +38,6 @@ StandIns::AdMediationStandIn* Ads(const Session& session) {
 
 } // namespace
 
-bool LootBoxes::TapControl(std::string_view name, double answer) {
-    const std::optional<Tappable> found = FindTappable(name);
-    if (!found) {
-        return false;
-    }
-    _session.Tap(found->point);
-    _session.Run(answer);
-    return true;
-}
-
 bool LootBoxes::ClaimPanelIsOpen() {
     return Showing(Scenes::FindComponent<LootBoxClaimController>()) && FindTappable("ClaimButton").has_value();
 }
@@ -82,15 +72,15 @@ void LootBoxes::PassWinPopup() {
     // Without its video: the box's claim plays one of its own.
     const StandIns::AdMediationStandIn* ads = Ads(_session);
     if (ads && ads->Showing() && ads->Showing()->format != Sdk::FullScreenFormat::Rewarded) {
-        TapControl("Close", 0.25); // the popup's interstitial
-    } else if (!TapControl("NextLevelButton", 0.25)) {
+        _session.TapControl("Close", 0.25); // the popup's interstitial
+    } else if (!_session.TapControl("NextLevelButton", 0.25)) {
         _session.Frame();
     }
 }
 
 bool LootBoxes::PressClaim() {
     const StandIns::AdMediationStandIn* ads = Ads(_session);
-    return ads && TapControl("ClaimButton", 0.1) &&
+    return ads && _session.TapControl("ClaimButton", 0.1) &&
            _session.RunUntil([ads] { return ads->Showing().has_value(); }, Patience);
 }
 
@@ -108,7 +98,7 @@ bool LootBoxes::WatchVideo() {
         return false;
     }
     _session.Run(0.5); // a look at the card
-    return TapControl("Close") && _session.RunUntil([ads] { return !ads->Showing(); }, Patience);
+    return _session.TapControl("Close") && _session.RunUntil([ads] { return !ads->Showing(); }, Patience);
 }
 
 bool LootBoxes::Claim() {
@@ -119,7 +109,7 @@ bool LootBoxes::Continue() {
     // The claim panel's button shows only after a while.
     const auto menu = [] { return !ClaimPanelIsOpen() && !ClaimedPanelIsOpen() && FindTappable("MapButton"); };
     return _session.RunUntil([] { return FindTappable("ContinueButton").has_value(); }, Patience) &&
-           TapControl("ContinueButton") && _session.RunUntil(menu, Patience * 4);
+           _session.TapControl("ContinueButton") && _session.RunUntil(menu, Patience * 4);
 }
 
 std::string LootBoxes::GiftName() {

@@ -42,8 +42,6 @@ public:
 private:
     /// Goes on from the win popup with its next-level button, closing its interstitial first, and claims no coins.
     void PassWinPopup();
-    /// Taps the control of that name when a touch would reach it, and lets the game answer.
-    bool TapControl(std::string_view name, double answer = 0.6);
 
     Session& _session;
 };

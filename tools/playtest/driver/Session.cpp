@@ -22,6 +22,7 @@
 #include "game/flow/PlayerDataManager.h"
 #include "standins/StandIns.h"
 #include "standins/views/StandInScreens.h"
+#include "tools/playtest/driver/Look.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/WinPopup.h"
 
@@ -255,6 +256,16 @@ void Session::Tap(Vec2 point) {
     Frames(2);
     Release();
     Frames(2);
+}
+
+bool Session::TapControl(std::string_view name, double answer) {
+    const std::optional<Tappable> found = FindTappable(name);
+    if (!found) {
+        return false;
+    }
+    Tap(found->point);
+    Run(answer);
+    return true;
 }
 
 void Session::SetPaused(bool paused) {

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Playtest {
@@ -111,6 +112,8 @@ public:
     Engine::Vec2 Finger() const { return _finger; }
     /// Down and up again, over four frames.
     void Tap(Engine::Vec2 point);
+    /// Taps the control of that name when a touch would reach it, and lets the game answer.
+    bool TapControl(std::string_view name, double answer = 0.6);
 
     /// Moves the wall clock on by that many seconds, as days spent away from the game do. For between runs.
     void SpendTimeAway(double seconds);

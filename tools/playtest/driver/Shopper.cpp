@@ -88,21 +88,11 @@ std::string_view ToggleOf(ItemCategory category) {
 
 } // namespace
 
-bool Shopper::TapControl(std::string_view name, double answer) {
-    const std::optional<Tappable> found = FindTappable(name);
-    if (!found) {
-        return false;
-    }
-    _session.Tap(found->point);
-    _session.Run(answer);
-    return true;
-}
-
 bool Shopper::OpenShop() {
     if (!_session.RunUntil([] { return FindTappable("ShopButton").has_value(); }, Patience)) {
         return false;
     }
-    return TapControl("ShopButton") && _session.RunUntil([] { return ShopIsOpen(); }, Patience);
+    return _session.TapControl("ShopButton") && _session.RunUntil([] { return ShopIsOpen(); }, Patience);
 }
 
 bool Shopper::ShopIsOpen() {
@@ -110,7 +100,7 @@ bool Shopper::ShopIsOpen() {
 }
 
 bool Shopper::CloseShop() {
-    if (!TapControl("ExitButton")) {
+    if (!_session.TapControl("ExitButton")) {
         return false;
     }
     return _session.RunUntil([] { return !ShopIsOpen() && FindTappable("StartLevelButton").has_value(); }, Patience);
@@ -120,7 +110,7 @@ bool Shopper::Choose(ItemCategory category) {
     if (Category() == category) {
         return true;
     }
-    if (!TapControl(ToggleOf(category))) {
+    if (!_session.TapControl(ToggleOf(category))) {
         return false;
     }
     return _session.RunUntil([category] { return Category() == category && !Selected().empty(); }, Patience);
@@ -138,7 +128,7 @@ bool Shopper::Show(std::string_view itemId) {
             return true;
         }
         const std::string before = Selected();
-        if (!TapControl("NextButton", 0.1) ||
+        if (!_session.TapControl("NextButton", 0.1) ||
             !_session.RunUntil([&before] { return Selected() != before; }, Patience)) {
             return false;
         }
@@ -204,11 +194,11 @@ bool Shopper::SheetIsUp() {
 }
 
 bool Shopper::ConfirmSheet() {
-    return TapControl(StandIns::PurchaseSheet::ConfirmLabel, 1.5);
+    return _session.TapControl(StandIns::PurchaseSheet::ConfirmLabel, 1.5);
 }
 
 bool Shopper::CancelSheet() {
-    return TapControl(StandIns::PurchaseSheet::CancelLabel, 1.5);
+    return _session.TapControl(StandIns::PurchaseSheet::CancelLabel, 1.5);
 }
 
 bool Shopper::DailyPageIsOpen() {
@@ -223,7 +213,7 @@ std::string Shopper::DailyClaimText() {
 
 bool Shopper::ClaimDailyRewards() {
     if (!_session.RunUntil([] { return DailyPageIsOpen() && FindTappable("ClaimButton").has_value(); }, Patience) ||
-        !TapControl("ClaimButton")) {
+        !_session.TapControl("ClaimButton")) {
         return false;
     }
     // One reward a second, then two seconds before the map.

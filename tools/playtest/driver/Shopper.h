@@ -69,9 +69,6 @@ public:
     static std::string ChosenTab();
 
 private:
-    /// Taps the control of that name when a touch would reach it, and lets the game answer.
-    bool TapControl(std::string_view name, double answer = 0.6);
-
     Session& _session;
 };
 
