@@ -1,11 +1,10 @@
 #include "support/Folders.h"
+#include "support/RecordedAnalytics.h"
 #include "tools/playtest/driver/Play.h"
 #include "tools/playtest/driver/Session.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <fstream>
 
 // What the analytics stand-ins kept of two levels played by touches.
 namespace Tests {
@@ -16,10 +15,8 @@ using namespace Playtest;
 /// The recorded events as "sdk event", in the order they were written; level events only, and the start-up's end.
 std::vector<std::string> LevelEvents(const std::string& folder) {
     std::vector<std::string> events;
-    std::ifstream file(folder + "/analytics.jsonl");
-    for (std::string line; std::getline(file, line);) {
-        const auto json = nlohmann::json::parse(line, nullptr, false);
-        const std::string event = json.is_object() ? json.value("event", "") : "";
+    for (const nlohmann::json& json : RecordedAnalytics(folder)) {
+        const std::string event = json.value("event", "");
         if (event.starts_with("level") || event == "TWSDK_Startup") {
             events.push_back(json.value("sdk", "") + " " + event);
         }

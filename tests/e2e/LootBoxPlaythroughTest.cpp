@@ -2,6 +2,7 @@
 #include "economy/shop/Payments.h"
 #include "economy/shop/ShopManager.h"
 #include "support/Folders.h"
+#include "support/RecordedAnalytics.h"
 #include "tools/playtest/driver/Look.h"
 #include "tools/playtest/driver/LootBoxes.h"
 #include "tools/playtest/driver/Play.h"
@@ -9,8 +10,6 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <fstream>
 
 // The loot box of the first loot-box level, reached by touches on the shipped assets: claimed with the one video that
 // its panel plays, or passed by.
@@ -39,10 +38,8 @@ FirstBox ShippedFirstBox() {
 /// The parameters of every app-analytics event of that name, in the order they were sent.
 std::vector<nlohmann::json> Sent(const std::string& folder, std::string_view name) {
     std::vector<nlohmann::json> sent;
-    std::ifstream file(folder + "/analytics.jsonl");
-    for (std::string line; std::getline(file, line);) {
-        const auto json = nlohmann::json::parse(line, nullptr, false);
-        if (json.is_object() && json.value("sdk", "") == "app-analytics" && json.value("event", "") == name) {
+    for (const nlohmann::json& json : RecordedAnalytics(folder)) {
+        if (json.value("sdk", "") == "app-analytics" && json.value("event", "") == name) {
             sent.push_back(json.value("parameters", nlohmann::json::object()));
         }
     }
