@@ -2,7 +2,6 @@
 
 #include "analytics/AnalyticsServices.h"
 #include "analytics/Vistrel.h"
-
 #include "core/managers/InternetConnectionManager.h"
 #include "core/managers/MainThreadDispatcher.h"
 #include "core/managers/RoutineManager.h"

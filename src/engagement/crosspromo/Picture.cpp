@@ -3,7 +3,7 @@
 #include <png.h>
 
 #include <climits>
-#include <cstring>
+#include <new>
 
 // JPEG only: PNG goes through libpng. No file access, no floating-point formats; the size bound is also stb's own.
 #define STB_IMAGE_IMPLEMENTATION
@@ -75,11 +75,14 @@ std::shared_ptr<Engine::Texture> DecodeJpeg(std::string_view bytes) {
 } // namespace
 
 std::shared_ptr<Engine::Texture> DecodePicture(std::string_view bytes) {
-    if (bytes.starts_with(PngSignature)) {
-        return DecodePng(bytes);
-    }
-    if (bytes.starts_with(JpegStart)) {
-        return DecodeJpeg(bytes);
+    try {
+        if (bytes.starts_with(PngSignature)) {
+            return DecodePng(bytes);
+        }
+        if (bytes.starts_with(JpegStart)) {
+            return DecodeJpeg(bytes);
+        }
+    } catch (const std::bad_alloc&) { // NOLINT(bugprone-empty-catch): a picture too large for the memory left
     }
     return nullptr;
 }

@@ -1,6 +1,6 @@
+#include "analytics/Vistrel.h"
 #include "economy/purchases/PurchasesFixture.h"
 #include "economy/purchases/SubscriptionsContainer.h"
-#include "analytics/Vistrel.h"
 #include "engine/platform/Preferences.h"
 #include "support/QuietAnalytics.h"
 

@@ -116,9 +116,10 @@ std::string Jpeg(int width, int height, std::array<std::uint8_t, 3> colour) {
         pixels.insert(pixels.end(), colour.begin(), colour.end());
     }
     std::string bytes;
-    stbi_write_jpg_to_func(
-        [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
-        &bytes, width, height, 3, pixels.data(), 90);
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
+    };
+    stbi_write_jpg_to_func(append, &bytes, width, height, 3, pixels.data(), 90);
     return bytes;
 }
 
