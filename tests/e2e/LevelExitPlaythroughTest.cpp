@@ -132,7 +132,10 @@ TEST(LevelExitPlaythrough, TheTestersPlayLevelMakesItsLevelCurrentAndReloadsAndC
         EXPECT_EQ(std::get<int>(option->get()), test.level) << "the option shows the level that plays";
         EXPECT_TRUE(MenuIsUp());
     }
-    EXPECT_EQ(counted.unloads, loads);
+    LevelManager::Instance()->StartLevel(-2); // called without the option's fitting
+    ASSERT_TRUE(session.RunUntil([&counted, loads] { return counted.loads == loads + 1; }, 5));
+    EXPECT_EQ(PlayerData::Level(), 1u);
+    EXPECT_EQ(counted.unloads, loads + 1);
     EXPECT_EQ(session.Errors(), 0);
     session.Quit();
 }

@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace Game::Managers {
 namespace {
 
@@ -143,7 +145,7 @@ void LevelManager::StartLevel(int value) {
     if (_previousLevelAsset) {
         _previousLevelAsset->Level.SetPersistentScene(false);
     }
-    Models::PlayerData::SetLevel(static_cast<std::uint64_t>(value));
+    Models::PlayerData::SetLevel(static_cast<std::uint64_t>(std::max(value, 1))); // levels count from 1
     Models::PlayerData::SaveManually();
     // Unloads the level, loads the one of the new number and opens the main menu over it.
     if (UIManager* hub = UIManager::Instance()) {
