@@ -160,6 +160,43 @@ TEST(ShopPlaythrough, ACancelledSheetGrantsNothingAndARefundFoundAtTheNextStartT
     EXPECT_EQ(session.EscapedExceptions(), 0);
 }
 
+TEST(ShopPlaythrough, TheRealMoneyButtonRestsWhileItsPurchaseWaitsForApprovalAndThePurchaseGrantsOnce) {
+    TemporaryFolder folder;
+    const std::string item = "Gun11";
+    Session session({.seed = 33, .dataDir = folder.Path()});
+    session.Start();
+    Player player(session);
+    Shopper shopper(session);
+    ASSERT_TRUE(player.ReachMap()) << player.Problem();
+    auto* store = dynamic_cast<StandIns::StorePurchasingStandIn*>(session.Runtime().Find<Sdk::IStorePurchasing>());
+    ASSERT_NE(store, nullptr);
+    store->script.deferPurchases = true; // someone must approve the purchase first
+    int successes = 0;
+    ShopManager::Instance()->PurchaseSuccessful.Subscribe([&successes](const auto&) { ++successes; });
+
+    ASSERT_TRUE(shopper.OpenShop());
+    ASSERT_TRUE(shopper.Show(item));
+    ASSERT_TRUE(shopper.Press(Pay::RealMoney));
+    ASSERT_TRUE(session.RunUntil([] { return Shopper::SheetIsUp(); }, 5));
+    ASSERT_TRUE(shopper.ConfirmSheet());
+    EXPECT_FALSE(Shopper::SheetIsUp());
+    EXPECT_FALSE(Hollin::HasItem(item));
+    EXPECT_FALSE(Shopper::CanPay(Pay::RealMoney)) << "the button rests while the purchase is under way";
+    shopper.Press(Pay::RealMoney);
+    EXPECT_FALSE(Shopper::SheetIsUp()) << "a second tap starts no second purchase";
+
+    store->ApprovePending();
+    ASSERT_TRUE(session.RunUntil([&item] { return Hollin::HasItem(item); }, 5));
+    session.Run(1);
+    EXPECT_EQ(Hollin::GetOwnedQuantity(item), 1);
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(ShopManager::EquippedGunID(), item);
+    EXPECT_TRUE(Shopper::SaysEquipped());
+    EXPECT_EQ(store->Deliveries("gun_eclipse"), 1);
+    session.Quit();
+    EXPECT_EQ(session.EscapedExceptions(), 0);
+}
+
 /// The coins that the daily rewards from claim `from` up to, not including, claim `to` give.
 int DailyCoins(int from, int to) {
     const auto& rewards = DailyRewardManager::Instance().Rewards();

@@ -1,5 +1,7 @@
 #include "economy/purchases/StoreIapService.h"
 
+#include "analytics/AnalyticsServices.h"
+#include "analytics/Vistrel.h"
 #include "core/managers/InternetConnectionManager.h"
 #include "core/managers/MainThreadDispatcher.h"
 #include "core/managers/RoutineManager.h"
@@ -265,8 +267,11 @@ bool StoreIapService::AnswersRequest(const std::string& productId) const {
 
 void StoreIapService::ProcessPurchase(Sdk::StoreProduct product) {
     const bool answersRequest = AnswersRequest(product.id);
-    if (answersRequest) {
+    if (_interruptedProductId == product.id) {
         _interruptedPurchaseCheck.Stop();
+        _interruptedProductId.clear();
+    }
+    if (answersRequest) {
         BusyStateChanged().Raise(false);
     }
     const bool notifyUser = answersRequest || _deferred.erase(product.id) > 0;
@@ -320,31 +325,38 @@ void StoreIapService::OnPurchaseFailed(Sdk::StoreProduct product, Sdk::PurchaseF
     if (store == Sdk::StoreName::AppleAppStore || store == Sdk::StoreName::MacAppStore) {
         _store->RestoreTransactions([](bool, const std::string&) {});
     }
+    _interruptedPurchaseCheck.Stop(); // an earlier check of another product is reported now, not forgotten
+    if (!_interruptedProductId.empty()) {
+        ReportFailure(std::exchange(_interruptedProductId, {}), _interruptedReason);
+    }
+    _interruptedProductId = product.id;
+    _interruptedReason = reason;
     _interruptedPurchaseCheck = Orrin::Routines::Extensions::Start(InterruptedPurchaseCheck(product.id, reason));
 }
 
 Engine::Routine StoreIapService::InterruptedPurchaseCheck(std::string productId, PurchaseFailReason reason) {
     co_await Engine::WaitForSecondsRealtime{InterruptedPurchaseWait};
     _interruptedPurchaseCheck = {};
+    _interruptedProductId.clear();
     ReportFailure(productId, reason);
 }
 
 void StoreIapService::ReportFailure(const std::string& productId, PurchaseFailReason reason) {
-    const bool notifyUser = isUserAction;
-    if (notifyUser) {
+    // Only a failure of the product asked for ends the request; the store may also fail another purchase meanwhile,
+    // such as one that waited for approval.
+    const bool answersRequest = AnswersRequest(productId);
+    const bool notifyUser = answersRequest || _deferred.erase(productId) > 0;
+    if (answersRequest) {
         BusyStateChanged().Raise(false);
+        isBusy = false;
+        isUserAction = false;
     }
-    isBusy = false;
-    isUserAction = false;
     Failed().Raise(GetProduct(productId), reason, notifyUser);
 }
 
 void StoreIapService::OnDeferredPurchase(Sdk::StoreProduct product) {
     if (const auto config = Tessit::Config(); config && config->SendDeferredEvents) {
-        const std::string store = _store ? _store->CurrentStore() : std::string();
-        Logger().Debug(fmt::format(
-            "{}: {} ({})", store == Sdk::StoreName::GooglePlay ? "playStoreDeferredPurchase" : "iosDeferredPurchase",
-            product.id, product.transactionId));
+        SendDeferredEvent(*config, product);
     }
     if (AnswersRequest(product.id)) {
         // The user's request is answered for now; the purchase arrives once someone approves it.
@@ -352,6 +364,24 @@ void StoreIapService::OnDeferredPurchase(Sdk::StoreProduct product) {
         isBusy = false;
         isUserAction = false;
         BusyStateChanged().Raise(false);
+    }
+}
+
+void StoreIapService::SendDeferredEvent(const TessitConfig& config, const Sdk::StoreProduct& product) const {
+    using namespace VistrelModule;
+    const std::string store = _store ? _store->CurrentStore() : std::string();
+    const std::string eventName(store == Sdk::StoreName::GooglePlay ? GooglePlayDeferredEvent : AppleDeferredEvent);
+    const AnalyticsParameters parameters{{"productId", product.id}, {"transactionId", product.transactionId}};
+    // The same services and switches as the purchase module's failure events.
+    if (config.SendIapAnalyticsToAdjust) {
+        if (auto* adjust = Vistrel::Service<IAdjustAnalyticsService>()) {
+            adjust->SendCustom(eventName, parameters);
+        }
+    }
+    if (config.SendIapAnalyticsToFirebase) {
+        if (auto* firebase = Vistrel::Service<IFirebaseAnalyticsService>()) {
+            firebase->SendCustom(eventName, parameters);
+        }
     }
 }
 

@@ -16,6 +16,9 @@ class StoreIapService final : public Orrin::Service<StoreIapService, Tessit, Tes
 public:
     /// Seconds that a purchase failing with the store's generic error may still take to arrive.
     static constexpr double InterruptedPurchaseWait = 5;
+    /// The analytics events of a purchase that waits for approval, on Google Play and on Apple's stores.
+    static constexpr std::string_view GooglePlayDeferredEvent = "playStoreDeferredPurchase";
+    static constexpr std::string_view AppleDeferredEvent = "iosDeferredPurchase";
 
     Utilities::Logger& Logger() override;
     Orrin::ServiceLifecycle& Lifecycle() override { return *this; }
@@ -46,6 +49,7 @@ private:
     void ProcessPurchase(Sdk::StoreProduct product);
     void OnPurchaseFailed(Sdk::StoreProduct product, Sdk::PurchaseFailureDescription failure);
     void OnDeferredPurchase(Sdk::StoreProduct product);
+    void SendDeferredEvent(const TessitConfig& config, const Sdk::StoreProduct& product) const;
     void OnRestoreDone(bool success, std::string error);
 
     std::optional<Sdk::SubscriptionInfo> SubscriptionInfoOf(const Sdk::StoreProduct& product) const;
@@ -64,6 +68,9 @@ private:
     /// The user's purchases that wait for approval; they count as the user's when they arrive in this run.
     std::set<std::string, std::less<>> _deferred;
     Engine::RoutineHandle _interruptedPurchaseCheck;
+    /// The product whose failure the check holds back, and the store's reason; empty without a check.
+    std::string _interruptedProductId;
+    PurchaseFailReason _interruptedReason = PurchaseFailReason::Unknown;
     Sdk::IStorePurchasing* _store = nullptr;
     std::map<std::string, std::string> _introductoryPrices;
 };

@@ -59,6 +59,10 @@ std::string RealPayment::PriceText() const {
 }
 
 void RealPayment::Pay() {
+    if (_paying) {
+        return; // the request under way answers this one too
+    }
+    _paying = true;
     Tessit::Purchased().Subscribe({this, &RealPayment::OnPurchased});
     Tessit::Failed().Subscribe({this, &RealPayment::OnFailed});
     if (!Tessit::TryPurchase(ProductId, {"Shop"})) {
@@ -86,6 +90,7 @@ void RealPayment::OnFailed(const TarnwickGames::TessitModule::ProductPointer& pr
 }
 
 void RealPayment::StopListening() {
+    _paying = false;
     Tessit::Purchased().Unsubscribe({this, &RealPayment::OnPurchased});
     Tessit::Failed().Unsubscribe({this, &RealPayment::OnFailed});
 }

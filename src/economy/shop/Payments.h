@@ -40,12 +40,15 @@ public:
     void Describe(Engine::Fields& fields) override;
     /// The store's currency code and price, as in "USD 0.99"; empty while the store has no data for the product.
     std::string PriceText() const override;
-    /// Fails at once when the purchase module refuses the request.
+    /// Fails at once when the purchase module refuses the request. A second call while the first is under way
+    /// starts nothing: the first one's outcome ends both.
     void Pay() override;
 
     std::string ProductId;
 
 private:
+    bool _paying = false;
+
     void OnPurchased(const TarnwickGames::TessitModule::Models::PurchaseInfo& info, bool notifyUser, bool isRenewal);
     void OnFailed(const TarnwickGames::TessitModule::ProductPointer& product,
                   TarnwickGames::TessitModule::PurchaseFailReason reason, bool notifyUser);

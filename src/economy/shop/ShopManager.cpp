@@ -92,6 +92,9 @@ public:
         _payment->Pay();
     }
 
+    /// Whether the purchase still waits for its payment's outcome.
+    bool Pays(const PaymentBase& payment) const { return _listeningToPayment && _payment.get() == &payment; }
+
 private:
     void OnPaymentSuccessful() {
         const auto self = shared_from_this();
@@ -308,12 +311,16 @@ void ShopManager::RebuildItems() {
 }
 
 void ShopManager::BuyItem(std::shared_ptr<GameItem> gameItem, std::shared_ptr<PaymentBase> payment, bool autoEquip) {
-    if (!gameItem || !payment) {
+    if (!gameItem || !payment || IsPaying(*payment)) {
         return;
     }
     auto purchase = std::make_shared<Purchase>(*this, std::move(gameItem), std::move(payment), autoEquip);
     _purchases.push_back(purchase);
     purchase->Start();
+}
+
+bool ShopManager::IsPaying(const PaymentBase& payment) const {
+    return std::ranges::any_of(_purchases, [&payment](const auto& open) { return open->Pays(payment); });
 }
 
 void ShopManager::Finish(const Purchase& purchase) {

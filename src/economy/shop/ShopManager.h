@@ -76,8 +76,11 @@ public:
     static void SetEquippedBottomID(const std::string& id);
 
     /// Starts one purchase: the payment's outcome raises PurchaseSuccessful or PurchaseFailed, and the item is owned
-    /// (and equipped with `autoEquip`) once the inventory reports it added.
+    /// (and equipped with `autoEquip`) once the inventory reports it added. Ignored while the same payment is
+    /// already under way, so that one payment ends one purchase.
     void BuyItem(std::shared_ptr<GameItem> gameItem, std::shared_ptr<Shop::PaymentBase> payment, bool autoEquip);
+    /// Whether a purchase waits for this payment's outcome.
+    bool IsPaying(const Shop::PaymentBase& payment) const;
     /// Stores the item as its category's equipped one, owned or not. Ignores an item of no category.
     void Equip(const std::shared_ptr<GameItem>& item);
     /// None for the category None.

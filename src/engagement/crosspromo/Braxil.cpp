@@ -3,6 +3,7 @@
 #include "core/managers/AdIdUtility.h"
 #include "core/managers/RoutineManager.h"
 #include "core/managers/TimeoutManager.h"
+#include "engagement/crosspromo/Picture.h"
 #include "engine/base/Random.h"
 #include "engine/base/Strings.h"
 #include "engine/platform/AddressOpener.h"
@@ -13,8 +14,6 @@
 #include "engine/runtime/MainThreadQueue.h"
 #include "engine/ui/Graphic.h"
 #include "remoteconfig/Skarn.h"
-
-#include <png.h>
 
 #include <algorithm>
 #include <cstring>
@@ -42,25 +41,6 @@ std::string StreamingAssets() {
 
 std::string DataFolder() {
     return Engine::Runtime::Current().Host().dataFolder;
-}
-
-/// A PNG picture from memory; null when the bytes are none.
-std::shared_ptr<const Engine::Texture> DecodePicture(const std::string& bytes) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        return nullptr;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    auto texture = std::make_shared<Engine::Texture>();
-    texture->width = static_cast<int>(image.width);
-    texture->height = static_cast<int>(image.height);
-    texture->pixels.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, texture->pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return nullptr;
-    }
-    return texture;
 }
 
 ModuleData ReadModuleData() {

@@ -33,6 +33,14 @@ GameConfig& Live() {
     return Config();
 }
 
+/// The ranges of the rotation limits, in degrees.
+float FitBelowZero(float value) {
+    return std::clamp(value, -180.0f, 0.0f);
+}
+float FitAboveZero(float value) {
+    return std::clamp(value, 0.0f, 180.0f);
+}
+
 } // namespace
 
 void DebugOptions::Register() {
@@ -48,13 +56,13 @@ DebugOptions& DebugOptions::Instance() {
 }
 
 template <class T>
-void DebugOptions::AddOwn(std::string name, std::string category, T& own, void (*apply)(T)) {
+void DebugOptions::AddOwn(std::string name, std::string category, T& own, void (*apply)(T), T (*fit)(T)) {
     const auto order = static_cast<int>(_container->size());
     _container->push_back(DebugOption::Value<T>(
         std::move(name), [&own] { return own; },
-        [&own, apply](T value) {
-            own = value;
-            apply(value);
+        [&own, apply, fit](T value) {
+            own = fit ? fit(value) : value;
+            apply(own);
         },
         std::move(category), order));
 }
@@ -81,11 +89,14 @@ DebugOptions::DebugOptions() {
     _container->push_back(DebugOption::Button("Give50KCoin", {this, &DebugOptions::Give50KCoin}, "Cheats", order()));
     _container->push_back(DebugOption::Button("Win", {this, &DebugOptions::Win}, "Level", order()));
     _container->push_back(DebugOption::Button("Lose", {this, &DebugOptions::Lose}, "Level", order()));
-    AddOwn<int>("PlayLevel", "Level", _playLevel, [](int value) {
-        if (Managers::LevelManager* levelManager = Managers::LevelManager::Instance()) {
-            levelManager->StartLevel(value);
-        }
-    });
+    AddOwn<int>(
+        "PlayLevel", "Level", _playLevel,
+        [](int value) {
+            if (Managers::LevelManager* levelManager = Managers::LevelManager::Instance()) {
+                levelManager->StartLevel(value);
+            }
+        },
+        [](int value) { return std::max(value, 1); }); // levels count from 1
     _container->push_back(DebugOption::Value<float>(
         "DeadZoneMax", [] { return InputSystem::Instance().Settings().defaultDeadzoneMax; },
         [](float value) { InputSystem::Instance().Settings().defaultDeadzoneMax = value; }, "Input", order()));
@@ -121,14 +132,18 @@ DebugOptions::DebugOptions() {
             }
         },
         std::string(GunProperties), order()));
-    AddOwn<float>("PlayerRotationXRangeMin", player, _playerRotationXRangeMin,
-                  [](float value) { Live().playerRotationXRange.x = std::clamp(value, -180.0f, 0.0f); });
-    AddOwn<float>("PlayerRotationXRangeMax", player, _playerRotationXRangeMax,
-                  [](float value) { Live().playerRotationXRange.y = std::clamp(value, 0.0f, 180.0f); });
-    AddOwn<float>("PlayerRotationYRangeMin", player, _playerRotationYRangeMin,
-                  [](float value) { Live().playerRotationYRange.x = std::clamp(value, -180.0f, 0.0f); });
-    AddOwn<float>("PlayerRotationYRangeMax", player, _playerRotationYRangeMax,
-                  [](float value) { Live().playerRotationYRange.y = std::clamp(value, 0.0f, 180.0f); });
+    AddOwn<float>(
+        "PlayerRotationXRangeMin", player, _playerRotationXRangeMin,
+        [](float value) { Live().playerRotationXRange.x = value; }, &FitBelowZero);
+    AddOwn<float>(
+        "PlayerRotationXRangeMax", player, _playerRotationXRangeMax,
+        [](float value) { Live().playerRotationXRange.y = value; }, &FitAboveZero);
+    AddOwn<float>(
+        "PlayerRotationYRangeMin", player, _playerRotationYRangeMin,
+        [](float value) { Live().playerRotationYRange.x = value; }, &FitBelowZero);
+    AddOwn<float>(
+        "PlayerRotationYRangeMax", player, _playerRotationYRangeMax,
+        [](float value) { Live().playerRotationYRange.y = value; }, &FitAboveZero);
     AddOwn<int>("PlayerHealth", player, _playerHealth, [](int value) { Live().playerHealth = value; });
     AddOwn<int>("PlayerHealthMod", player, _playerHealthMod, [](int value) { Live().playerHealthMod = value; });
     const std::string enemies(EnemiesProperties);

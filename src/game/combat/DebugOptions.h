@@ -26,8 +26,10 @@ public:
     const std::shared_ptr<Engine::DebugOptionContainer>& Container() const { return _container; }
 
 private:
+    /// An option that shows its own value. `fit`, when given, brings a typed value into the option's range first, so
+    /// that the option shows what the game uses.
     template <class T>
-    void AddOwn(std::string name, std::string category, T& own, void (*apply)(T));
+    void AddOwn(std::string name, std::string category, T& own, void (*apply)(T), T (*fit)(T) = nullptr);
     template <class T>
     void AddLive(std::string name, std::string category, T TarnwickGames::GameUtilities::Models::GameConfig::* live);
     void AddTotal(std::string name, std::uint64_t (*total)());

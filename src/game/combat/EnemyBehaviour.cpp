@@ -232,9 +232,11 @@ Engine::Routine EnemyBehaviour::AlertedFire() {
     co_await Engine::WaitForSeconds{RandomRange(0, 2)};
     const auto* config = Config();
     int remaining = config ? config->enemyBulletCount : 0;
-    const double period = config ? config->enemyBulletPeriodTime : 1;
-    const float range = config ? config->autoBulletRange : 0;
     while (!_isHit) {
+        // Read at every shot, so that a tester's change reaches an enemy that is already firing.
+        config = Config();
+        const double period = config ? config->enemyBulletPeriodTime : 1;
+        const float range = config ? config->autoBulletRange : 0;
         GunBehaviour* gun = gunBehaviour.Get();
         const Engine::SceneObject* scope = ScopeCameraTransform();
         if (remaining <= 0) {

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/Scenes.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelBehaviour.h"
 #include "game/flow/PlayerDataManager.h"
@@ -9,6 +10,8 @@
 #include "ui/screens/UIManager.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace Game::Managers {
 namespace {
@@ -63,6 +66,9 @@ void LevelManager::OnDestroy() {
     if (Behaviours::LevelBehaviour* level = CurrentLevel()) {
         level->LevelEnd.Unsubscribe({this, &LevelManager::OnLevelEnd});
     }
+    if (UIManager* hub = Engine::Scenes::FindComponent<UIManager>()) {
+        hub->GameOverPopupClosed.Unsubscribe({this, &LevelManager::OnGameOverPopupClosed});
+    }
     if (_levelStatBehaviour) {
         _levelStatBehaviour->RemoveListeners();
     }
@@ -99,6 +105,11 @@ void LevelManager::LoadLevel() {
 }
 
 void LevelManager::OnLevelLoaded() {
+    // Heard for this level only: the first close unloads it, and a second one finds nothing to unload.
+    if (UIManager* hub = Engine::Scenes::FindComponent<UIManager>()) {
+        hub->GameOverPopupClosed.Unsubscribe({this, &LevelManager::OnGameOverPopupClosed});
+        hub->GameOverPopupClosed.Subscribe({this, &LevelManager::OnGameOverPopupClosed});
+    }
     if (Behaviours::LevelBehaviour* level = CurrentLevel()) {
         level->LevelEnd.Unsubscribe({this, &LevelManager::OnLevelEnd});
         level->LevelEnd.Subscribe({this, &LevelManager::OnLevelEnd});
@@ -120,6 +131,9 @@ void LevelManager::OnLevelEnd(bool win, int stage, Behaviours::LevelState reason
 }
 
 void LevelManager::OnGameOverPopupClosed() {
+    if (UIManager* hub = Engine::Scenes::FindComponent<UIManager>()) {
+        hub->GameOverPopupClosed.Unsubscribe({this, &LevelManager::OnGameOverPopupClosed});
+    }
     LevelUtility::UnloadCurrentLevel(RaiseOnSnapshot(LevelUnloaded), RaiseOnSnapshot(LevelUnloading));
 }
 
@@ -131,7 +145,7 @@ void LevelManager::StartLevel(int value) {
     if (_previousLevelAsset) {
         _previousLevelAsset->Level.SetPersistentScene(false);
     }
-    Models::PlayerData::SetLevel(static_cast<std::uint64_t>(value));
+    Models::PlayerData::SetLevel(static_cast<std::uint64_t>(std::max(value, 1))); // levels count from 1
     Models::PlayerData::SaveManually();
     // Unloads the level, loads the one of the new number and opens the main menu over it.
     if (UIManager* hub = UIManager::Instance()) {
@@ -144,6 +158,10 @@ void LevelManager::RestartLevel() {
         AnalyticsManager::Parameters{{"level_index", std::to_string(Models::PlayerData::Level())}};
     AnalyticsManager::FireBaseSendCustom("level_restart");
     AnalyticsManager::SendAdjustCustomEvent("restart");
+    // Unloads the level, loads it again and opens the main menu over it.
+    if (UIManager* hub = UIManager::Instance()) {
+        hub->GameEndPopupClosed();
+    }
 }
 
 void LevelManager::LoadLevelManually() {

@@ -171,12 +171,9 @@ void InGameSettingsMenuController::OnPlayerReady() {
 void InGameSettingsMenuController::GoToHome() {
     PlayClick();
     Engine::Time::SetTimeScale(1);
+    // The level manager reloads the level and opens the main menu over it.
     if (LevelManager* levels = LevelManager::Instance()) {
         levels->RestartLevel();
-    }
-    // The level is reloaded and the main menu opened through the hub's end of a level's flow.
-    if (UIManager* hub = UIManager::Instance()) {
-        hub->GameEndPopupClosed();
     }
     Close();
 }

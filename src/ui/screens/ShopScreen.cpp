@@ -51,13 +51,16 @@ void Offer(Engine::Button* button, Engine::Text* text, const std::shared_ptr<Gam
     if (!button) {
         return;
     }
-    button->OnClick().Subscribe([item, payment] {
+    button->OnClick().Subscribe([button, item, payment] {
         PlayClick();
         if (ShopManager* shop = ShopManager::Instance()) {
             shop->BuyItem(item, payment, true);
+            // Inactive until the payment ends, which offers the item again or shows it owned.
+            button->SetInteractable(button->Interactable() && !shop->IsPaying(*payment));
         }
     });
-    button->SetInteractable(interactable);
+    const ShopManager* shop = ShopManager::Instance();
+    button->SetInteractable(interactable && !(shop && shop->IsPaying(*payment)));
     button->Owner().SetActive(true);
     SetText(text, payment->PriceText());
     if (auto* rect =

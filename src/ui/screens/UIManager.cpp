@@ -146,7 +146,6 @@ void UIManager::MountScreens() {
 void UIManager::AddHandlers() {
     if (LevelManager* levels = LevelManager::Instance()) {
         levels->LevelLoaded.Subscribe({this, &UIManager::OnLevelLoaded});
-        GameOverPopupClosed.Subscribe({levels, &LevelManager::OnGameOverPopupClosed});
     }
     if (GameManager* game = GameManager::Instance()) {
         game->GameOver.Subscribe({this, &UIManager::OnGameOver});

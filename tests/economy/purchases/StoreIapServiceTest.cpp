@@ -1,6 +1,8 @@
+#include "analytics/Vistrel.h"
 #include "economy/purchases/PurchasesFixture.h"
 #include "economy/purchases/SubscriptionsContainer.h"
 #include "engine/platform/Preferences.h"
+#include "support/QuietAnalytics.h"
 
 namespace Tests {
 namespace {
@@ -280,6 +282,155 @@ TEST_F(StoreTest, AStoreThatCannotStartFailsTheModuleWithThirdParty) {
     Launch();
     EXPECT_EQ(Tessit::Instance().FailureReason(), FailureReason::ThirdParty);
     EXPECT_EQ(log->Count("No store purchasing service is available"), 1);
+}
+
+/// The stand-in store, through which a test also makes the store speak of purchases that the player did not ask for
+/// in this run: another product's failure, as when a purchase that waited for approval is declined, and a purchase
+/// that now waits for approval.
+class OtherPurchases final : public Sdk::IStorePurchasing {
+public:
+    explicit OtherPurchases(std::shared_ptr<StandIns::StorePurchasingStandIn> store) : _store(std::move(store)) {}
+
+    void Fail(const std::string& productId, PurchaseFailureReason reason, int code) {
+        _code = code;
+        _listener.onPurchaseFailed({.id = productId}, {.productId = productId, .reason = reason, .message = {}});
+    }
+    void Defer(const std::string& productId, const std::string& transactionId) {
+        _deferred({.id = productId, .transactionId = transactionId});
+    }
+
+    std::string CurrentStore() const override { return _store->CurrentStore(); }
+    void Initialize(std::vector<Sdk::StoreProductDefinition> products, Sdk::StoreListener listener) override {
+        _listener = listener;
+        _store->Initialize(std::move(products), std::move(listener));
+    }
+    std::vector<Sdk::StoreProduct> Products() const override { return _store->Products(); }
+    void InitiatePurchase(const std::string& productId) override {
+        _code.reset();
+        _store->InitiatePurchase(productId);
+    }
+    void ConfirmPendingPurchase(const std::string& productId) override { _store->ConfirmPendingPurchase(productId); }
+    void RestoreTransactions(std::function<void(bool, std::string)> onDone) override {
+        _store->RestoreTransactions(std::move(onDone));
+    }
+    void SetDeferredPurchaseListener(std::function<void(Sdk::StoreProduct)> listener) override {
+        _deferred = listener;
+        _store->SetDeferredPurchaseListener(std::move(listener));
+    }
+    int LastStoreSpecificPurchaseErrorCode() const override {
+        return _code ? *_code : _store->LastStoreSpecificPurchaseErrorCode();
+    }
+    std::vector<Sdk::PurchaseRecord> ReadReceipt(const std::string& receipt) const override {
+        return _store->ReadReceipt(receipt);
+    }
+    std::optional<Sdk::SubscriptionInfo> GetSubscriptionInfo(const Sdk::StoreProduct& product,
+                                                             const std::string& introductoryPriceJson) const override {
+        return _store->GetSubscriptionInfo(product, introductoryPriceJson);
+    }
+    std::map<std::string, std::string> IntroductoryPriceDictionary() const override {
+        return _store->IntroductoryPriceDictionary();
+    }
+
+private:
+    std::shared_ptr<StandIns::StorePurchasingStandIn> _store;
+    Sdk::StoreListener _listener;
+    std::function<void(Sdk::StoreProduct)> _deferred;
+    std::optional<int> _code;
+};
+
+/// An app-analytics service that keeps the names and the text parameters of what it is asked to send.
+struct KeptPurchaseEvents final : QuietAppAnalytics {
+    void WhenReady(Engine::Action<InitializationResult> callback) override {
+        callback(InitializationResult::Initialized);
+    }
+    void Initialize() override {}
+    void SendCustom(const std::string& eventName, const OptionalParameters& parameters) override {
+        std::string line = eventName;
+        for (const char* key : {"productId", "transactionId"}) {
+            const auto* value = parameters ? parameters->Find(key) : nullptr;
+            if (value && std::holds_alternative<std::string>(*value)) {
+                line += fmt::format(" {}={}", key, std::get<std::string>(*value));
+            }
+        }
+        sent.push_back(line);
+    }
+    void SendCustomInAppPurchase(const std::string& eventName, const std::string& itemId, const std::string&, float,
+                                 const OptionalParameters&) override {
+        sent.push_back(eventName + " " + itemId);
+    }
+    bool Ready() const override { return true; }
+    std::string_view ServiceName() const override { return "KeptPurchaseEvents"; }
+
+    Strings sent;
+};
+
+struct OtherPurchasesTest : StoreTest {
+    /// A fresh installation and store account on each call.
+    void LaunchWithAnalytics(const std::string& store = std::string(Sdk::StoreName::Fake)) {
+        const TemporaryFolder& folder = *folders.emplace_back(std::make_unique<TemporaryFolder>());
+        platform.dataFolder = folder.Path();
+        UseStore({.store = store, .file = folder.Path() + "/account.json"});
+        others = std::make_shared<OtherPurchases>(this->store);
+        platform.Provide<Sdk::IStorePurchasing>(others);
+        Launch();
+        TarnwickGames::VistrelModule::Vistrel::RegisterService(events);
+        Heard();
+    }
+
+    std::vector<std::unique_ptr<TemporaryFolder>> folders;
+    std::shared_ptr<OtherPurchases> others;
+    KeptPurchaseEvents events;
+};
+
+TEST_F(OtherPurchasesTest, AnotherProductsFailureLeavesTheUsersPurchaseOpenAndTheirOwn) {
+    struct Case {
+        const char* name;
+        int code;
+        double reportedAfter; ///< the generic error is held back for the purchase to arrive
+    };
+    for (const Case test : {Case{"declined", 5, 0}, Case{"generic error", 0, 5.1}}) {
+        SCOPED_TRACE(test.name);
+        LaunchWithAnalytics();
+        ASSERT_TRUE(Tessit::TryPurchase("com.vantari.coins", {"Shop"}));
+        ASSERT_TRUE(store->Sheet());
+        others->Fail("noads", PurchaseFailureReason::PaymentDeclined, test.code);
+        Frames(2);
+        Run(test.reportedAfter);
+        EXPECT_EQ(Heard(), (Strings{"busy", "failed noads PaymentDeclined unasked"}));
+        Tessit::TryPurchase("starter");
+        EXPECT_EQ(store->Sheet()->productId, "com.vantari.coins") << "the service is still busy with the request";
+
+        store->Confirm();
+        Frames(2);
+        EXPECT_EQ(Heard(), (Strings{"idle", "purchased com.vantari.coins"}));
+        EXPECT_EQ(Owned("coin"), 1000) << "the pack's one-time reward goes to the user who asked";
+        EXPECT_EQ(events.sent, Strings{"iap_coins com.vantari.coins"}) << "the purchase analytics go out";
+        events.sent.clear();
+    }
+}
+
+TEST_F(OtherPurchasesTest, APurchaseThatWaitsForApprovalIsReportedWhereTheSwitchIsOn) {
+    struct Case {
+        bool sendDeferredEvents;
+        std::string_view store;
+        Strings sent;
+    };
+    const Case cases[] = {
+        {true, Sdk::StoreName::GooglePlay, {"playStoreDeferredPurchase productId=noads transactionId=GPA.0042"}},
+        {true, Sdk::StoreName::AppleAppStore, {"iosDeferredPurchase productId=noads transactionId=GPA.0042"}},
+        {false, Sdk::StoreName::GooglePlay, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.store);
+        std::string config(TestProducts);
+        config.insert(1, fmt::format(R"("SendDeferredEvents": {},)", test.sendDeferredEvents));
+        SetAsset("Config/TessitConfig.json", config);
+        LaunchWithAnalytics(std::string(test.store));
+        others->Defer("noads", "GPA.0042");
+        Frames(2);
+        EXPECT_EQ(events.sent, test.sent);
+        events.sent.clear();
+    }
 }
 
 TEST_F(StoreTest, StoresMapByNameAndOtherNamesAreRefused) {

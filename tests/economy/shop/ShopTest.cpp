@@ -231,6 +231,32 @@ TEST_F(Shop, RealMoneyLetsThePurchaseModuleGrantTheItemBeforeThePurchaseIsAnnoun
     EXPECT_EQ(Hollin::GetOwnedQuantity("Gun1"), 1) << "granted once, by the purchase module";
 }
 
+TEST_F(Shop, ABuyOrPayWhileTheRealMoneyPaymentIsUnderWayStartsNothingMore) {
+    Launch();
+    TarnwickGames::Orrin::Managers::InternetConnectionManager::Inject();
+    // The simulated store serves requests side by side, so only the shop and the payment can keep them to one.
+    TarnwickGames::TessitModule::Simulation::SimulationPurchasingService::Inject();
+    Tessit::Instance().Initialize();
+    ASSERT_TRUE(RunUntil([] { return Tessit::Instance().Ready(); }, 3));
+    Heard();
+    const auto payment = Payment("Gun1", 0);
+    shop->BuyItem(Item("Gun1"), payment, true);
+    EXPECT_TRUE(shop->IsPaying(*payment));
+    shop->BuyItem(Item("Gun1"), payment, true);
+    Run(2);
+    EXPECT_EQ(Heard(), (Strings{"added Gun1", "equipped Gun Gun1", "bought Gun1"}));
+    EXPECT_EQ(Hollin::GetOwnedQuantity("Gun1"), 1);
+    EXPECT_FALSE(shop->IsPaying(*payment));
+
+    int outcomes = 0;
+    payment->PaymentSuccessful.Subscribe([&outcomes] { ++outcomes; });
+    payment->PaymentFailed.Subscribe([&outcomes] { ++outcomes; });
+    payment->Pay();
+    payment->Pay();
+    Run(2);
+    EXPECT_EQ(outcomes, 1) << "the second call is answered by the first one's outcome";
+}
+
 TEST_F(Shop, AnEquippedItemTakenBackIsForSaleAgainAndTheCategorysFirstItemIsWornInstead) {
     std::string catalogue(Catalogue);
     catalogue.replace(catalogue.find("\"Gun1\""), 0,

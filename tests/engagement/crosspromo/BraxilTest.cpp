@@ -1,4 +1,10 @@
 #include "engagement/crosspromo/CrossPromoFixture.h"
+#include "engagement/crosspromo/Picture.h"
+
+#include <png.h>
+#include <stb/stb_image_write.h>
+
+#include <array>
 
 namespace Tests {
 namespace {
@@ -101,6 +107,120 @@ TEST_F(Downloads, TheShippedPromotionNeedsNoNetwork) {
     EXPECT_TRUE(Braxil::LoadLocalImage(promo).texture);
     EXPECT_TRUE(std::filesystem::exists(*Braxil::GetLocalVideoPath(promo)));
     EXPECT_TRUE(server.Requests().empty());
+}
+
+/// A JPEG picture of one colour.
+std::string Jpeg(int width, int height, std::array<std::uint8_t, 3> colour) {
+    std::vector<std::uint8_t> pixels;
+    for (int pixel = 0; pixel < width * height; ++pixel) {
+        pixels.insert(pixels.end(), colour.begin(), colour.end());
+    }
+    std::string bytes;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
+    };
+    stbi_write_jpg_to_func(append, &bytes, width, height, 3, pixels.data(), 90);
+    return bytes;
+}
+
+/// A PNG picture of one grey.
+std::string Png(int width, int height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_GRAY;
+    const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height, 128);
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+    std::string bytes(size, '\0');
+    png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
+    return bytes;
+}
+
+void PutBigEndian(std::string& bytes, std::size_t at, std::uint32_t value, int size) {
+    for (int byte = 0; byte < size; ++byte) {
+        bytes[at + byte] = static_cast<char>(value >> (8 * (size - 1 - byte)));
+    }
+}
+
+std::uint32_t Crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (const char each : bytes) {
+        crc ^= static_cast<std::uint8_t>(each);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+        }
+    }
+    return ~crc;
+}
+
+/// The picture with the size that its header declares changed, the rest as it was.
+std::string Claiming(std::string picture, std::uint32_t width, std::uint32_t height) {
+    if (picture.starts_with("\x89PNG")) {
+        PutBigEndian(picture, 16, width, 4); // in the header chunk, whose check sum follows it
+        PutBigEndian(picture, 20, height, 4);
+        PutBigEndian(picture, 29, Crc32(std::string_view(picture).substr(12, 17)), 4);
+    } else {
+        const std::size_t frame = picture.find("\xff\xc0"); // the frame: length, precision, height, width
+        PutBigEndian(picture, frame + 5, height, 2);
+        PutBigEndian(picture, frame + 7, width, 2);
+    }
+    return picture;
+}
+
+TEST_F(Downloads, PNGAndJPEGPicturesShowAndBrokenOrOversizedOnesFallBackToTheLocalPicture) {
+    struct Case {
+        const char* path;
+        std::string bytes;
+        int width; ///< 0: the local picture is shown instead
+    };
+    const std::string jpeg = Jpeg(32, 18, {200, 30, 40});
+    const Case cases[] = {
+        {"/p.png", Picture(), 320},
+        {"/p.jpg", jpeg, 32},
+        {"/largest.png", Png(1, MaxPictureSide), 1},
+        {"/largest.jpg", Jpeg(MaxPictureSide, 2, {0, 0, 0}), MaxPictureSide},
+        {"/wide.png", Png(MaxPictureSide + 1, 1), 0},
+        {"/tall.jpg", Jpeg(1, MaxPictureSide + 1, {0, 0, 0}), 0},
+        {"/huge.png", Claiming(Picture(), 1'000'000, 1'000'000), 0},
+        {"/huge.jpg", Claiming(jpeg, 60'000, 60'000), 0},
+        {"/cut.jpg", jpeg.substr(0, jpeg.size() / 2), 0},
+        {"/cut.png", Picture().substr(0, 100), 0},
+        {"/text.png", "<html>not found</html>", 0},
+    };
+    std::string addresses;
+    for (const Case& test : cases) {
+        server.Answer(test.path, test.bytes);
+        addresses += fmt::format(R"({}"{}")", addresses.empty() ? "" : ", ", server.Url(test.path));
+    }
+    SetPromos(fmt::format(R"("a": {{"hrImages": [{}], "localImagePath": "CrossPromo/SkylineDrift"}})", addresses));
+    Launch();
+    const CrossPromo& promo = *Braxil::GetPinnedPromo();
+    const auto local = Braxil::LoadLocalImage(promo).texture;
+    ASSERT_TRUE(local);
+    int index = 0;
+    int fallbacks = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.path);
+        const LoadedImage image = Braxil::LoadImage(promo, Resolution::HighResolution, index++);
+        ASSERT_TRUE(image.texture);
+        EXPECT_EQ(image.isLocal, test.width == 0);
+        fallbacks += test.width == 0 ? 1 : 0;
+        if (test.width == 0) {
+            EXPECT_EQ(image.texture.get(), local.get());
+            continue;
+        }
+        EXPECT_EQ(image.texture->width, test.width);
+        EXPECT_EQ(image.texture->pixels.size(),
+                  static_cast<std::size_t>(image.texture->width) * image.texture->height * 4);
+    }
+    EXPECT_EQ(log->Count("File is invalid. Local image will be used instead."), fallbacks);
+    const auto red = Braxil::LoadImage(promo, Resolution::HighResolution, 1).texture->pixels;
+    EXPECT_NEAR(red[0], 200, 8);
+    EXPECT_NEAR(red[1], 30, 8);
+    EXPECT_NEAR(red[2], 40, 8);
+    EXPECT_EQ(red[3], 255);
 }
 
 /// Promotion data that would lead a file out of its folder.

@@ -5,6 +5,8 @@
 #include "game/combat/CombatConfig.h"
 #include "support/RuntimeTest.h"
 
+#include <fmt/format.h>
+
 namespace Tests {
 namespace {
 
@@ -53,6 +55,33 @@ TEST_F(TesterOptions, ShowTheirOwnValuesAndWriteTheLiveConfiguration) {
 
     const DebugOption headshots = Option("Analytics", "TotalHeadshots");
     EXPECT_FALSE(headshots.set);
+}
+
+TEST_F(TesterOptions, RotationLimitsShowTheValueInTheirRangeThatTheGameUses) {
+    auto& config = Game::Config();
+    struct Case {
+        const char* name;
+        float typed;
+        float used;
+        const float& live;
+    };
+    const Case cases[] = {
+        {"PlayerRotationXRangeMin", -200, -180, config.playerRotationXRange.x},
+        {"PlayerRotationXRangeMin", 15, 0, config.playerRotationXRange.x},
+        {"PlayerRotationXRangeMax", 270, 180, config.playerRotationXRange.y},
+        {"PlayerRotationXRangeMax", -5, 0, config.playerRotationXRange.y},
+        {"PlayerRotationYRangeMin", -45, -45, config.playerRotationYRange.x},
+        {"PlayerRotationYRangeMin", 30, 0, config.playerRotationYRange.x},
+        {"PlayerRotationYRangeMax", 181, 180, config.playerRotationYRange.y},
+        {"PlayerRotationYRangeMax", 75, 75, config.playerRotationYRange.y},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(fmt::format("{} {}", test.name, test.typed));
+        DebugOption option = Option("Player Properties", test.name);
+        option.set(test.typed);
+        EXPECT_EQ(test.live, test.used);
+        EXPECT_EQ(std::get<float>(option.get()), test.used);
+    }
 }
 
 TEST_F(TesterOptions, GrantCoinsToTheInventory) {

@@ -244,6 +244,23 @@ TEST_F(Playthrough, AnAlertedEnemyShootsThePlayerDown) {
     EXPECT_EQ(Hollin::GetOwnedQuantity("coin"), 250);
 }
 
+TEST_F(Playthrough, AnEnemyAlreadyFiringTakesTheShotIntervalOfTheMomentForEachShot) {
+    Launch(R"(, "enemyBulletCount": 3, "enemyBulletPeriodTime": 1)");
+    int shots = 0;
+    GunBehaviour::EnemyShooting().Subscribe([&shots] { ++shots; });
+    Kill("enemy 1a");
+    controller->OnShotPerformed();
+    ASSERT_TRUE(RunUntil([&shots] { return shots == 1; }, 4)) << "the neighbour is alerted and fires";
+    GameManager::Instance()->Config()->enemyBulletPeriodTime = 30; // as the tester's option sets it
+    // The shot fired keeps its second; the next one waits the new half minute.
+    Run(5);
+    EXPECT_EQ(shots, 2);
+    EXPECT_NE(player->State.Value(), GameState::FailShootByEnemy);
+    GameManager::Instance()->Config()->enemyBulletPeriodTime = 0.1f;
+    EXPECT_TRUE(RunUntil([this] { return player->State.Value() == GameState::FailShootByEnemy; }, 27));
+    EXPECT_EQ(shots, 4) << "two missing shots and the hitting one";
+}
+
 TEST_F(Playthrough, ShootingTheTeammateLosesAtOnce) {
     Launch();
     ShootAt(Head("friend").Position());
