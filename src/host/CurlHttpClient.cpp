@@ -1,9 +1,11 @@
 #include "host/CurlHttpClient.h"
 
 #include <curl/curl.h>
+#include <fmt/format.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -15,6 +17,7 @@ struct CurlHttpClient::Job {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string body;
+    bool tooLong = false;
     char error[CURL_ERROR_SIZE] = {};
 
     ~Job() {
@@ -27,9 +30,16 @@ struct CurlHttpClient::Job {
 
 namespace {
 
-std::size_t Collect(char* data, std::size_t size, std::size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
+// Stops the transfer, by taking less than it was given, once the body would pass the request's limit.
+std::size_t Collect(char* data, std::size_t size, std::size_t count, void* target) {
+    auto& job = *static_cast<CurlHttpClient::Job*>(target);
+    const std::size_t bytes = size * count;
+    if (bytes > job.request.maxBytes - std::min(job.body.size(), job.request.maxBytes)) {
+        job.tooLong = true;
+        return 0;
+    }
+    job.body.append(data, bytes);
+    return bytes;
 }
 
 } // namespace
@@ -93,7 +103,8 @@ void CurlHttpClient::Run() {
             curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
             curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(job->request.timeout * 1000));
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &job->body);
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, job.get());
+            curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job->request.maxBytes));
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job->error);
             for (const auto& [name, value] : job->request.headers) {
                 std::string line = name;
@@ -124,6 +135,8 @@ void CurlHttpClient::Run() {
             response.status = static_cast<int>(status);
             if (message->data.result == CURLE_OK) {
                 response.body = std::move(job->body);
+            } else if (job->tooLong || message->data.result == CURLE_FILESIZE_EXCEEDED) {
+                response.error = fmt::format("the answer is longer than {} bytes", job->request.maxBytes);
             } else {
                 response.error = *job->error ? job->error : curl_easy_strerror(message->data.result);
             }

@@ -21,9 +21,10 @@ public:
 
     void Send(const Engine::WebRequest& request, std::function<void(Engine::WebResponse)> onDone) override;
 
-private:
+    /// One request under way, filled on the client's thread.
     struct Job;
 
+private:
     void Run();
 
     void* _multi = nullptr;

@@ -17,6 +17,21 @@ struct CurlHttpClient : testing::Test {
         });
         server.Get("/moved",
                    [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/hello"); });
+        // 3000 bytes, once with their length declared and once in chunks of 1000 with none.
+        server.Get("/long", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string(3000, 'x'), "text/plain");
+        });
+        server.Get("/chunked", [](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("text/plain", [sent = 0](size_t, httplib::DataSink& sink) mutable {
+                if (sent++ < 3) {
+                    const std::string chunk(1000, 'x');
+                    sink.write(chunk.data(), chunk.size());
+                } else {
+                    sink.done();
+                }
+                return true;
+            });
+        });
         server.set_keep_alive_max_count(1); // so that stopping does not wait for idle connections
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
@@ -67,6 +82,24 @@ TEST_F(CurlHttpClient, ReportsStatusesRefusalsAndUnreachableHosts) {
     const auto closed = Fetch({.url = "http://127.0.0.1:1/"});
     EXPECT_FALSE(closed.Succeeded());
     EXPECT_EQ(closed.status, 0);
+}
+
+TEST_F(CurlHttpClient, AnAnswerLongerThanTheRequestTakesFailsWithoutItsBody) {
+    struct Case {
+        std::string_view path;
+        std::size_t maxBytes;
+        bool taken;
+    };
+    for (const Case& test : {Case{"/long", 3000, true}, Case{"/long", 2999, false}, Case{"/chunked", 3000, true},
+                             Case{"/chunked", 2999, false}, Case{"/chunked", 1500, false}}) {
+        SCOPED_TRACE(std::string(test.path) + " within " + std::to_string(test.maxBytes));
+        const auto answer = Fetch({.url = Url(test.path), .maxBytes = test.maxBytes});
+        EXPECT_EQ(answer.Succeeded(), test.taken) << answer.error;
+        EXPECT_EQ(answer.body.size(), test.taken ? 3000U : 0U);
+        if (!test.taken) {
+            EXPECT_EQ(answer.error, "the answer is longer than " + std::to_string(test.maxBytes) + " bytes");
+        }
+    }
 }
 
 TEST_F(CurlHttpClient, ManyRequestsAreAnsweredTogether) {

@@ -259,7 +259,7 @@ void Braxil::DownloadFile(const std::string& address, const std::string& extensi
         answer(0);
         return;
     }
-    Engine::WebRequest request{.url = address};
+    Engine::WebRequest request{.url = address, .headers = {}, .timeout = 60, .maxBytes = MaxDownloadBytes};
     request.headers["referer"] = "http://" + Engine::Runtime::Current().Host().application.identifier;
     Engine::Network::Send(
         request, {this, [this, address, path, onDone](const Engine::WebResponse& response) {

@@ -43,6 +43,8 @@ public:
     static constexpr std::string_view MigrationKey = "braxil_toPersistentData";
     /// In the streaming assets folder: the shipped pictures and videos by address.
     static constexpr std::string_view LocalCacheFile = "/braxil-cache.json";
+    /// The largest picture or video downloaded; a longer answer fails as a download.
+    static constexpr std::size_t MaxDownloadBytes = std::size_t{32} << 20;
 
     Utilities::Logger& Logger() override { return _logger; }
 

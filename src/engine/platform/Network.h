@@ -3,6 +3,7 @@
 #include "engine/base/Action.h"
 #include "engine/base/Names.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -32,6 +33,8 @@ struct WebRequest {
     std::string url;
     std::map<std::string, std::string> headers;
     double timeout = 60; ///< Seconds for the whole exchange.
+    /// The longest body taken, counted after decompression; a longer answer fails without its body.
+    std::size_t maxBytes = std::size_t{1} << 20;
 };
 
 struct WebResponse {
