@@ -72,12 +72,14 @@ AdErrorRecord ErrorRecord(AdOpError kind, const Sdk::ErrorInfo& error) {
     return record;
 }
 
-void OnMainThread(const std::shared_ptr<Engine::MainThreadQueue>& queue, const Engine::Receiver& receiver,
-                  std::function<void()> work) {
-    if (!queue) {
+HandOver::HandOver(const Engine::Receiver& receiver)
+    : _queue(Engine::MainThreadQueue::Current()), _lifetime(receiver.GetLifetime()) {}
+
+void HandOver::operator()(std::function<void()> work) const {
+    if (!_queue) {
         return;
     }
-    queue->Post([lifetime = receiver.GetLifetime(), work = std::move(work)] {
+    _queue->Post([lifetime = _lifetime, work = std::move(work)] {
         if (!lifetime.expired()) {
             work();
         }

@@ -7,30 +7,29 @@ using Sdk::ViewFormat;
 
 MrecAd::MrecAd() : PartialScreenUnitState("MREC") {}
 
-void MrecAd::Queue(std::function<void()> work) {
-    Support::OnMainThread(_queue, *this, std::move(work));
-}
-
 void MrecAd::Initialize() {
     auto* sdk = Support::MediationSdk();
     if (!sdk) {
         return;
     }
-    _queue = Engine::MainThreadQueue::Current();
     auto& callbacks = sdk->Callbacks(ViewFormat::Mrec);
+    // On the SDK's thread the handlers read nothing of this object: they queue the work on a way taken here.
+    const Support::HandOver queue(*this);
     callbacks.loaded.Subscribe(
-        {this, [this](std::string id, Sdk::AdInfo info) { Queue([this, id, info] { OnLoaded(id, info); }); }});
-    callbacks.loadFailed.Subscribe({this, [this](std::string id, Sdk::ErrorInfo error) {
-                                        Queue([this, id, error] { OnLoadFailed(id, error); });
+        {this, [this, queue](std::string id, Sdk::AdInfo info) { queue([this, id, info] { OnLoaded(id, info); }); }});
+    callbacks.loadFailed.Subscribe({this, [this, queue](std::string id, Sdk::ErrorInfo error) {
+                                        queue([this, id, error] { OnLoadFailed(id, error); });
                                     }});
-    callbacks.clicked.Subscribe({this, [this](std::string id, Sdk::AdInfo) { Queue([this, id] { OnClicked(id); }); }});
-    callbacks.revenuePaid.Subscribe(
-        {this, [this](std::string id, Sdk::AdInfo info) { Queue([this, id, info] { OnRevenuePaid(id, info); }); }});
-    callbacks.expanded.Subscribe({this, [this](std::string id, Sdk::AdInfo) {
-                                      Queue([id] { Support::Logger().Debug("OnMrecAdExpanded: " + id); });
+    callbacks.clicked.Subscribe(
+        {this, [this, queue](std::string id, Sdk::AdInfo) { queue([this, id] { OnClicked(id); }); }});
+    callbacks.revenuePaid.Subscribe({this, [this, queue](std::string id, Sdk::AdInfo info) {
+                                         queue([this, id, info] { OnRevenuePaid(id, info); });
+                                     }});
+    callbacks.expanded.Subscribe({this, [queue](std::string id, Sdk::AdInfo) {
+                                      queue([id] { Support::Logger().Debug("OnMrecAdExpanded: " + id); });
                                   }});
-    callbacks.collapsed.Subscribe({this, [this](std::string id, Sdk::AdInfo) {
-                                       Queue([id] { Support::Logger().Debug("OnMrecAdCollapsed: " + id); });
+    callbacks.collapsed.Subscribe({this, [queue](std::string id, Sdk::AdInfo) {
+                                       queue([id] { Support::Logger().Debug("OnMrecAdCollapsed: " + id); });
                                    }});
 }
 

@@ -26,7 +26,6 @@ private:
 
     void HoldLoads() { _blockLoad = true; }
     void ReleaseLoads();
-    void Queue(std::function<void()> work);
 
     void OnLoaded(const std::string& adUnitId, const Sdk::AdInfo& info);
     void OnLoadFailed(const std::string& adUnitId, const Sdk::ErrorInfo& error);

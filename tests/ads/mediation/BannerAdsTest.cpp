@@ -112,17 +112,29 @@ TEST_F(BannerAds, ABidThatComesBackAfterTheBannerWasDestroyedBringsNoView) {
     }
 }
 
-TEST_F(BannerAds, CallbacksQueuedBeforeADestroyAreDropped) {
-    StartWithout({{"AmazonAdapterEnabled", false}, {"androidFastBannerAdUnitId", ""}});
-    Banner().Load();
-    EventTrail trail(Banner());
-    // The SDK answers while the queue is not yet drained, then the banner goes.
-    Run(0.9);
-    sdk->Callbacks(Sdk::ViewFormat::Banner).loaded.Raise("banner-default", Sdk::AdInfo{});
-    Banner().Destroy();
-    Frames();
-    EXPECT_FALSE(Banner().IsLoaded());
-    EXPECT_EQ(trail.Count("Loaded"), 0);
+TEST_F(BannerAds, CallbacksQueuedBeforeADestroyAreDroppedAndThoseQueuedBeforeALoadKept) {
+    for (const bool destroy : {true, false}) {
+        NewSdk();
+        StartWithout({{"AmazonAdapterEnabled", false}, {"androidFastBannerAdUnitId", ""}});
+        Banner().Load();
+        Run(1.5);
+        auto& callbacks = sdk->Callbacks(Sdk::ViewFormat::Banner);
+        callbacks.loadFailed.Raise("banner-default", Sdk::ErrorInfo{.code = 204}); // a refresh fails
+        Frames();
+        ASSERT_FALSE(Banner().IsLoaded());
+        EventTrail trail(Banner());
+        // The SDK pays for the last ad while the queue is not yet drained; in the same frame the banner goes, or the
+        // ads module's retry loads it again.
+        callbacks.revenuePaid.Raise("banner-default",
+                                    Sdk::AdInfo{.adUnitIdentifier = "banner-default", .revenue = 0.002});
+        if (destroy) {
+            Banner().Destroy();
+        } else {
+            Banner().Load();
+        }
+        Frames();
+        EXPECT_EQ(trail.Count("RevenueDataObtained"), destroy ? 0 : 1) << (destroy ? "destroyed" : "loaded again");
+    }
 }
 
 TEST_F(BannerAds, TheMultiBannerSwitchesToTheBetterEarnerAndIsForcedAwayLater) {

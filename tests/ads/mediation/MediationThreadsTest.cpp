@@ -81,5 +81,25 @@ TEST_F(MediationThreads, TheSingleUnitBannerHearsItsUnitOnTheSdksThreadWhileItLo
     EXPECT_FALSE(trail.offMainThread);
 }
 
+TEST_F(MediationThreads, AnswersThatComeAfterTheRunHasEndedTouchNothingOfIt) {
+    bidding->script = {.hold = true};
+    Configure({{"androidFastBannerAdUnitId", ""}});
+    ASSERT_EQ(StartService(), InitializationResult::Initialized);
+    Banner().Load();
+    Service().Interstitial()->Load();
+    ASSERT_EQ(bidding->Requests(), (Strings{"bid-rewarded", "bid-banner", "bid-interstitial"}));
+    runtime.reset(); // the run ends with the bids and the ads still out
+    std::thread late([this] {
+        bidding->Release();
+        sdk->Callbacks(Sdk::ViewFormat::Banner).loaded.Raise("banner-default", Sdk::AdInfo{});
+        sdk->Callbacks(Sdk::ViewFormat::Mrec).revenuePaid.Raise("mrec-default", Sdk::AdInfo{});
+        sdk->Callbacks(Sdk::FullScreenFormat::Interstitial).loaded.Raise("interstitial-fast", Sdk::AdInfo{});
+    });
+    late.join();
+    Start(); // the next run hears nothing of the last one
+    Frames(2);
+    EXPECT_EQ(sdk->Loads("interstitial-default"), 0);
+}
+
 } // namespace
 } // namespace Tests
