@@ -1,5 +1,6 @@
 #include "ads/mediation/AdObjectSupport.h"
 
+#include "ads/core/Marlo.h"
 #include "ads/mediation/ApplovinMediationService.h"
 #include "core/managers/DateTimeUtility.h"
 #include "engine/runtime/Runtime.h"
@@ -84,6 +85,10 @@ void HandOver::operator()(std::function<void()> work) const {
             work();
         }
     });
+}
+
+bool ModuleRefuses(const IAd& controller) {
+    return Marlo::Instance().Ready() && !controller.Enabled();
 }
 
 } // namespace TarnwickGames::MarloModule::Services::Applovin::Support

@@ -100,6 +100,10 @@ private:
     Engine::Receiver::Lifetime _lifetime;
 };
 
+/// Whether the ads module, started, refuses the format of this controller now. A load held back during the fast
+/// banner is dropped then rather than carried out: it was asked for before the format was switched off, by no-ads.
+bool ModuleRefuses(const IAd& controller);
+
 } // namespace Support
 
 /// The flags and records of an object over one SDK unit, and the steps that all such objects take alike on the

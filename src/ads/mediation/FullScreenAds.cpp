@@ -32,6 +32,14 @@ bool MultiRewardedVideoTraits::AutoLoadAfterClose() {
     return config && config->AutoLoadRewardedVideoAfterClose;
 }
 
+const IAd& BusinessInterstitialTraits::Controller() {
+    return Marlo::Interstitial();
+}
+
+const IAd& BusinessRewardedVideoTraits::Controller() {
+    return Marlo::RewardedVideo();
+}
+
 // One unit.
 
 template <class Traits>
@@ -644,12 +652,18 @@ void BusinessFullScreenAd<Traits>::UnblockLoad() {
     auto& logger = Support::Logger();
     logger.Debug(Traits::Interstitial ? "[INTERBUSINESS] Unblock loading"
                                       : "[REWARDEDBUSINESS] Loading is no longer blocked!");
-    if (_loadRequested) {
-        logger.Debug(Traits::Interstitial ? "[INTERBUSINESS] Load was requested while blocked, will load now..."
-                                          : "[REWARDEDBUSINESS] Load was requested while blocked, load now...");
-        _loadRequested = false;
-        Load();
+    if (!_loadRequested) {
+        return;
     }
+    _loadRequested = false;
+    if (Support::ModuleRefuses(Traits::Controller())) {
+        logger.Debug(Traits::Interstitial ? "[INTERBUSINESS] The load requested while blocked is dropped: ads are off"
+                                          : "[REWARDEDBUSINESS] The load requested while blocked is dropped");
+        return;
+    }
+    logger.Debug(Traits::Interstitial ? "[INTERBUSINESS] Load was requested while blocked, will load now..."
+                                      : "[REWARDEDBUSINESS] Load was requested while blocked, load now...");
+    Load();
 }
 
 template <class Traits>

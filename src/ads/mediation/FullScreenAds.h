@@ -180,11 +180,14 @@ struct MultiRewardedVideoTraits {
 struct BusinessInterstitialTraits {
     using MultiTraits = MultiInterstitialTraits;
     static constexpr bool Interstitial = true;
+    /// The ads module's controller of the format.
+    static const IAd& Controller();
 };
 
 struct BusinessRewardedVideoTraits {
     using MultiTraits = MultiRewardedVideoTraits;
     static constexpr bool Interstitial = false;
+    static const IAd& Controller();
 };
 
 /// One full-screen ad unit over the SDK. The unit objects, the app-open object and the single-unit objects differ

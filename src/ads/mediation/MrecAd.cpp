@@ -1,5 +1,6 @@
 #include "ads/mediation/MrecAd.h"
 
+#include "ads/core/Marlo.h"
 #include "core/managers/DateTimeUtility.h"
 
 namespace TarnwickGames::MarloModule::Services::Applovin {
@@ -91,10 +92,15 @@ void MrecAd::Destroy() {
 
 void MrecAd::ReleaseLoads() {
     _blockLoad = false;
-    if (_loadRequested) {
-        _loadRequested = false;
-        Load();
+    if (!_loadRequested) {
+        return;
     }
+    _loadRequested = false;
+    if (Support::ModuleRefuses(Marlo::Mrec())) {
+        Support::Logger().Debug("The MREC load requested while blocked is dropped: ads are off");
+        return;
+    }
+    Load();
 }
 
 void MrecAd::OnLoaded(const std::string& adUnitId, const Sdk::AdInfo& info) {

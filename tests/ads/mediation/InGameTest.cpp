@@ -141,6 +141,21 @@ TEST_F(InGame, InALevelTheTestBannerIsVisibleAndCoversNoControlOfTheHud) {
     }
 }
 
+TEST_F(AdsOverMediation, NoAdsBoughtWhileTheFastBannerLoadsDropsTheHeldLoadsOfTheFormatsItTurnsOff) {
+    // One unit of each full-screen format, so that their only loads are those that the ads module asks for.
+    StartAds({{"_androidFastInterstitialAdUnitId", ""}, {"_androidFastRewardedVideoAdUnitId", ""}},
+             {{"_noAdsItem", {{"id", "noads"}}}});
+    Marlo::Mrec().Load();
+    EXPECT_EQ(log->Count("[INTERBUSINESS] Load is blocked, will load once unblocked..."), 1) << "in the fast phase";
+    Hollin::AddItem("noads", 1);
+    Run(8);
+    ASSERT_TRUE(Marlo::NoAds());
+    EXPECT_EQ(sdk->Loads("interstitial-default"), 0);
+    EXPECT_EQ(sdk->Loads("mrec-default"), 0);
+    EXPECT_EQ(sdk->Loads("rewarded-default"), 1);
+    EXPECT_TRUE(Marlo::RewardedVideo().IsLoaded()) << "no-ads leaves the rewarded video";
+}
+
 TEST_F(AdsOverMediation, AnMrecRefreshIsAReportedRepeatOnlyWhenItPaysWhatTheLastOnePaid) {
     sdk->script.viewRefreshInterval = 5;
     StartAds();
