@@ -4,6 +4,7 @@
 #include "ads/mediation/ApplovinMediationService.h"
 #include "core/managers/DateTimeUtility.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/runtime/Time.h"
 
 #include <nlohmann/json.hpp>
 
@@ -85,6 +86,10 @@ void HandOver::operator()(std::function<void()> work) const {
             work();
         }
     });
+}
+
+Engine::DateTime DeviceNow() {
+    return Engine::Time::ToLocal(Engine::Time::UtcNow());
 }
 
 bool ModuleRefuses(const IAd& controller) {

@@ -100,6 +100,9 @@ private:
     Engine::Receiver::Lifetime _lifetime;
 };
 
+/// The device's local time, which the player can change; the switch timers of the ranked objects follow it.
+Engine::DateTime DeviceNow();
+
 /// Whether the ads module, started, refuses the format of this controller now. A load held back during the fast
 /// banner is dropped then rather than carried out: it was asked for before the format was switched off, by no-ads.
 bool ModuleRefuses(const IAd& controller);

@@ -403,7 +403,7 @@ template class BannerUnit<SingleBannerTraits>;
 // Several units.
 
 MultipleBannerAd::MultipleBannerAd(const std::vector<std::string>& ids, const std::vector<UnitBannerAd*>& existing) {
-    const Engine::DateTime now = Orrin::DateTimeUtility::Now();
+    const Engine::DateTime now = Support::DeviceNow();
     for (const std::string& id : ids) {
         UnitBannerAd& unit = UnitBannerAd::New(id);
         if (std::ranges::find(_bannerList, &unit) == _bannerList.end()) {
@@ -417,7 +417,7 @@ MultipleBannerAd::MultipleBannerAd(const std::vector<std::string>& ids, const st
 
 void MultipleBannerAd::Initialize() {
     Support::Logger().Debug("[MULTIBANNERAD] Initialize");
-    const Engine::DateTime now = Orrin::DateTimeUtility::Now();
+    const Engine::DateTime now = Support::DeviceNow();
     for (UnitBannerAd* unit : _bannerList) {
         unit->Initialize();
         _lastShownDate[unit->BannerUnitId()] = now;
@@ -444,7 +444,7 @@ Engine::Routine MultipleBannerAd::SelectRoutine() {
 
 double MultipleBannerAd::SecondsSinceShown(const UnitBannerAd& unit) const {
     const auto found = _lastShownDate.find(unit.BannerUnitId());
-    return found == _lastShownDate.end() ? 0 : Orrin::DateTimeUtility::Now() - found->second;
+    return found == _lastShownDate.end() ? 0 : Support::DeviceNow() - found->second;
 }
 
 void MultipleBannerAd::SelectAdByRevenue() {
@@ -505,7 +505,7 @@ void MultipleBannerAd::SwitchTo(UnitBannerAd& choice) {
         logger.Debug(fmt::format("[MULTIBANNERAD] Hide \"{}\" and show \"{}\"", selectedId, choice.BannerUnitId()));
         _selectedBanner->Hide();
         choice.Show(_currentAdTag);
-        _lastShownDate[choice.BannerUnitId()] = Orrin::DateTimeUtility::Now();
+        _lastShownDate[choice.BannerUnitId()] = Support::DeviceNow();
     }
     _selectedBanner = &choice;
     logger.Debug(fmt::format("[MULTIBANNERAD] Current banner switched to \"{}\"", choice.BannerUnitId()));
@@ -530,7 +530,7 @@ void MultipleBannerAd::Show(const std::string& adTag) {
     _currentAdTag = adTag;
     if (_selectedBanner) {
         _selectedBanner->Show(adTag);
-        _lastShownDate[_selectedBanner->BannerUnitId()] = Orrin::DateTimeUtility::Now();
+        _lastShownDate[_selectedBanner->BannerUnitId()] = Support::DeviceNow();
     }
 }
 

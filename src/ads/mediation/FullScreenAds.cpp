@@ -1,7 +1,6 @@
 #include "ads/mediation/FullScreenAds.h"
 
 #include "ads/core/Marlo.h"
-#include "core/managers/DateTimeUtility.h"
 #include "core/managers/TimeoutManager.h"
 #include "engine/base/Strings.h"
 
@@ -454,7 +453,7 @@ void MultiFullScreenAd<Traits>::SelectAdByRevenue() {
         logger.DebugFormat(fmt::format("{}{} {{0}}, ecpm: {{1}}", Traits::Tag, Traits::Title), unit->AdUnitId(),
                            unit->Revenue());
     }
-    const Engine::DateTime now = Orrin::DateTimeUtility::Now();
+    const Engine::DateTime now = Support::DeviceNow();
     std::vector<std::pair<double, Unit*>> ranked;
     ranked.reserve(_adList.size());
     for (const auto& unit : _adList) {

@@ -153,6 +153,23 @@ TEST_F(BannerAds, TheMultiBannerSwitchesToTheBetterEarnerAndIsForcedAwayLater) {
     EXPECT_EQ(VisibleBanners(), Strings{"banner-fast"}) << "20 s: switched to the longest unshown";
 }
 
+TEST_F(BannerAds, TheForcedSwitchTimesTheShownBannerByTheDevicesClock) {
+    const TimeServer server(Reply(3'944'808'000u, 0)); // a day ahead of the device
+    sdk->script.units["banner-fast"] = {.revenue = 0.0006, .loadDelay = 0.4};
+    sdk->script.units["banner-default"] = {.revenue = 0.0015, .loadDelay = 1.5};
+    AskTimeOf(server);
+    StartWithout({{"AmazonAdapterEnabled", false}});
+    SyncNetworkTime();
+    Banner().Load();
+    Run(0.5);
+    Banner().Show("");
+    Run(5); // the first poll switches to the better earner
+    ASSERT_EQ(VisibleBanners(), Strings{"banner-default"});
+    clock->SetUtcNow(clock->UtcNow().AddSeconds(20));
+    Run(10);
+    EXPECT_EQ(VisibleBanners(), Strings{"banner-fast"}) << "on screen for 30 s by the device's clock";
+}
+
 TEST_F(BannerAds, AnAdmobBannerIsNarrowedAndOthersTakeTheWholeWidth) {
     for (const auto& [network, width] : {std::pair{"Google AdMob", 342.0f}, std::pair{"Test Network", 360.0f}}) {
         NewSdk().script.units["banner-default"] = {.network = network};
