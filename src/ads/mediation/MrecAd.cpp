@@ -14,8 +14,15 @@ void MrecAd::Initialize() {
         return;
     }
     auto& callbacks = sdk->Callbacks(ViewFormat::Mrec);
-    // On the SDK's thread the handlers read nothing of this object: they queue the work on a way taken here.
-    const Support::HandOver queue(*this);
+    // On the SDK's thread the handlers read nothing of this object, which may be gone by then: they count the
+    // destructions on what they share with it and queue the work on a way taken here.
+    const auto queue = [post = Support::HandOver(*this), destroys = _destroys](std::function<void()> work) {
+        post([destroys, seen = destroys->load(), work = std::move(work)] {
+            if (seen == destroys->load()) {
+                work(); // a callback that came before a later Destroy is stale
+            }
+        });
+    };
     callbacks.loaded.Subscribe(
         {this, [this, queue](std::string id, Sdk::AdInfo info) { queue([this, id, info] { OnLoaded(id, info); }); }});
     callbacks.loadFailed.Subscribe({this, [this, queue](std::string id, Sdk::ErrorInfo error) {
@@ -80,6 +87,7 @@ void MrecAd::Hide() {
 }
 
 void MrecAd::Destroy() {
+    ++*_destroys;
     if (auto* sdk = Support::MediationSdk()) {
         sdk->DestroyView(ViewFormat::Mrec, UnitId());
     }

@@ -282,5 +282,20 @@ TEST_F(BannerAds, TheMrecHoldsOneRecordAndNeedsADestroyForANewView) {
                                      "RevenueDataObtained", "Destroyed", "LoadedStatusChanged"}));
 }
 
+TEST_F(BannerAds, AnMrecDropsTheCallbacksQueuedBeforeItWasDestroyed) {
+    StartWithout();
+    IAdPartialScreen& mrec = *Service().Mrec();
+    mrec.Load();
+    Run(1.5);
+    ASSERT_TRUE(mrec.IsLoaded());
+    // A refresh comes while the queue is not yet drained, and in the same frame the view goes.
+    sdk->Callbacks(Sdk::ViewFormat::Mrec).loaded.Raise("mrec-default", Sdk::AdInfo{.adUnitIdentifier = "mrec-default"});
+    mrec.Destroy();
+    Frames();
+    EXPECT_FALSE(mrec.IsLoaded()) << "a destroyed view holds no ad";
+    mrec.Load();
+    EXPECT_EQ(sdk->Loads("mrec-default"), 2) << "and the next load makes a new view";
+}
+
 } // namespace
 } // namespace Tests
