@@ -1,5 +1,7 @@
 #include "ads/mediation/MediationFixture.h"
 
+#include <atomic>
+
 namespace Tests {
 namespace {
 
@@ -99,6 +101,25 @@ TEST_F(MediationThreads, AnswersThatComeAfterTheRunHasEndedTouchNothingOfIt) {
     Start(); // the next run hears nothing of the last one
     Frames(2);
     EXPECT_EQ(sdk->Loads("interstitial-default"), 0);
+}
+
+TEST_F(MediationThreads, AnswersThatComeWhileTheRunEndsTouchNothingOfIt) {
+    Configure({{"AmazonAdapterEnabled", false}});
+    ASSERT_EQ(StartService(), InitializationResult::Initialized);
+    std::atomic<bool> ended = false;
+    std::thread sdkThread([this, &ended] {
+        // Answers of every kind of ad object, before, during and for a while after the end of the run.
+        for (int after = 0, round = 0; after < 200 && round < 100'000; ++round) {
+            sdk->Callbacks(Sdk::ViewFormat::Banner).revenuePaid.Raise("banner-fast", Sdk::AdInfo{});
+            sdk->Callbacks(Sdk::ViewFormat::Mrec).loaded.Raise("mrec-default", Sdk::AdInfo{});
+            sdk->Callbacks(Sdk::FullScreenFormat::Rewarded).loaded.Raise("rewarded-fast", Sdk::AdInfo{});
+            after += ended ? 1 : 0;
+        }
+    });
+    Frames(3);
+    runtime.reset();
+    ended = true;
+    sdkThread.join();
 }
 
 } // namespace
