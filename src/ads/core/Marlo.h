@@ -32,7 +32,7 @@ private:
 
     void InitializeOptionalParameters() override;
     template <class TTraits, class TController>
-    void AddFormat(TController& controller, Slots& slots, std::string_view prefix, std::string_view listPrefix,
+    void AddFormat(TController& controller, Slots& slots, std::string_view prefix, std::string_view formatName,
                    int base);
 
     std::optional<std::string> _testTag;

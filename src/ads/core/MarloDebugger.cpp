@@ -50,12 +50,14 @@ void MarloDebugger::InitializeRequiredParameters() {
 
 template <class TTraits, class TController>
 void MarloDebugger::AddFormat(TController& controller, Slots& slots, std::string_view prefix,
-                              std::string_view listPrefix, int base) {
+                              std::string_view formatName, int base) {
     const auto name = [prefix](std::string_view entry) { return fmt::format("{}{}", prefix, entry); };
     const auto text = [this](std::string label, int priority, std::function<std::string()> getter) {
         AddOptionalView<std::string>(std::move(label), std::move(getter), nullptr, priority);
     };
-    AddOptionalView<int>(name("RetryAttempt"), [&controller] { return controller.RetryAttempt(); }, nullptr, base);
+    // The retry count and the lists carry the format's name in every section, the app-open one too.
+    AddOptionalView<int>(
+        fmt::format("{}RetryAttempt", formatName), [&controller] { return controller.RetryAttempt(); }, nullptr, base);
     // The capped formats list their two caps before their state.
     const int state = base + (TTraits::Capped ? 6 : 3);
     AddOptionalView<bool>(name("IsLoading"), [&controller] { return controller.IsLoading(); }, nullptr, state);
@@ -83,11 +85,11 @@ void MarloDebugger::AddFormat(TController& controller, Slots& slots, std::string
          [kept] { return TextOf(kept->revenue, [](const AdRevenueDTO& revenue) { return revenue.Ecpm(); }); });
     text(name("EcpmInDollar"), base + 48,
          [kept] { return TextOf(kept->revenue, [](const AdRevenueDTO& revenue) { return revenue.EcpmInDollar(); }); });
-    text(fmt::format("{}EcpmEventThresholds", listPrefix), base + 49, [] {
+    text(fmt::format("{}EcpmEventThresholds", formatName), base + 49, [] {
         const auto config = Marlo::Config();
         return config ? Joined(TTraits::RevenueEvents(*config).ecpmThresholds) : std::string();
     });
-    text(fmt::format("{}CumulativeRevenueEventThresholds", listPrefix), base + 50, [] {
+    text(fmt::format("{}CumulativeRevenueEventThresholds", formatName), base + 50, [] {
         const auto config = Marlo::Config();
         return config ? Joined(TTraits::RevenueEvents(*config).cumulativeRevenueThresholds) : std::string();
     });

@@ -92,7 +92,7 @@ void ValidateRevenueData(const AdRecord& adDTO, const AdRevenueRecord& adRevenue
         if (!adDTO || !adRevenueDTO) {
             throw std::invalid_argument("A revenue report came without its records");
         }
-        RevenueDataContainer container{adDTO, adRevenueDTO, Orrin::DateTimeUtility::UtcNow()};
+        RevenueDataContainer container{*adDTO, *adRevenueDTO, Orrin::DateTimeUtility::UtcNow()};
         auto& history = History();
         if (const auto kept = history.find(adDTO->Id); kept != history.end()) {
             if (kept->second.Matches(container)) {
@@ -253,9 +253,8 @@ void ProcessAndSendImpressionCountEvents() {
 } // namespace
 
 bool RevenueDataContainer::Matches(const RevenueDataContainer& other) const {
-    return _adDTO && _adRevenueDTO && other._adDTO && other._adRevenueDTO && _adDTO->Id == other._adDTO->Id &&
-           _adDTO->Format == other._adDTO->Format && _adDTO->Source == other._adDTO->Source &&
-           _adRevenueDTO->Revenue() == other._adRevenueDTO->Revenue();
+    return _adDTO.Id == other._adDTO.Id && _adDTO.Format == other._adDTO.Format &&
+           _adDTO.Source == other._adDTO.Source && _adRevenueDTO.Revenue() == other._adRevenueDTO.Revenue();
 }
 
 namespace MarloUtility {

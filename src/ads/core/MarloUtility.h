@@ -15,10 +15,11 @@ constexpr auto NamesOf(AdAction) {
                                              "Requested");
 }
 
-/// The latest revenue record of one ad unit, for the duplicate check.
+/// The latest revenue record of one ad unit, for the duplicate check. It keeps copies of the records as they were
+/// when paid: the adapter fills some records in place, and a record kept by reference would always match the next.
 struct RevenueDataContainer {
-    AdRecord _adDTO;
-    AdRevenueRecord _adRevenueDTO;
+    AdDTO _adDTO;
+    AdRevenueDTO _adRevenueDTO;
     Engine::DateTime TimeStamp;
 
     /// The same unit, format and network and exactly the same revenue; the time stamps do not count.

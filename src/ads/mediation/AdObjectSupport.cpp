@@ -1,8 +1,10 @@
 #include "ads/mediation/AdObjectSupport.h"
 
+#include "ads/core/Marlo.h"
 #include "ads/mediation/ApplovinMediationService.h"
 #include "core/managers/DateTimeUtility.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/runtime/Time.h"
 
 #include <nlohmann/json.hpp>
 
@@ -72,16 +74,26 @@ AdErrorRecord ErrorRecord(AdOpError kind, const Sdk::ErrorInfo& error) {
     return record;
 }
 
-void OnMainThread(const std::shared_ptr<Engine::MainThreadQueue>& queue, const Engine::Receiver& receiver,
-                  std::function<void()> work) {
-    if (!queue) {
+HandOver::HandOver(const Engine::Receiver& receiver)
+    : _queue(Engine::MainThreadQueue::Current()), _lifetime(receiver.GetLifetime()) {}
+
+void HandOver::operator()(std::function<void()> work) const {
+    if (!_queue) {
         return;
     }
-    queue->Post([lifetime = receiver.GetLifetime(), work = std::move(work)] {
+    _queue->Post([lifetime = _lifetime, work = std::move(work)] {
         if (!lifetime.expired()) {
             work();
         }
     });
+}
+
+Engine::DateTime DeviceNow() {
+    return Engine::Time::ToLocal(Engine::Time::UtcNow());
+}
+
+bool ModuleRefuses(const IAd& controller) {
+    return Marlo::Instance().Ready() && !controller.Enabled();
 }
 
 } // namespace TarnwickGames::MarloModule::Services::Applovin::Support

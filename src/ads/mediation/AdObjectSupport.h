@@ -84,9 +84,28 @@ AdRecord StartRecord(const std::string& unitId, std::string_view format);
 void FillRecord(AdDTO& record, const Sdk::AdInfo& info, bool withNetworkPlacement = true);
 AdErrorRecord ErrorRecord(AdOpError kind, const Sdk::ErrorInfo& error);
 
-/// Queues the work on the main thread, where it runs unless the receiver is gone by then. Any thread.
-void OnMainThread(const std::shared_ptr<Engine::MainThreadQueue>& queue, const Engine::Receiver& receiver,
-                  std::function<void()> work);
+/// The way from an outside SDK's thread to the main thread for one receiver. It is made on the main thread and
+/// keeps the run's queue and the receiver's lifetime, so that a callback on another thread reads nothing of the
+/// receiver, which may be gone by the time it comes.
+class HandOver {
+public:
+    /// On the main thread.
+    explicit HandOver(const Engine::Receiver& receiver);
+
+    /// Queues the work, which runs on the main thread unless the receiver is gone by then. Any thread.
+    void operator()(std::function<void()> work) const;
+
+private:
+    std::shared_ptr<Engine::MainThreadQueue> _queue;
+    Engine::Receiver::Lifetime _lifetime;
+};
+
+/// The device's local time, which the player can change; the switch timers of the ranked objects follow it.
+Engine::DateTime DeviceNow();
+
+/// Whether the ads module, started, refuses the format of this controller now. A load held back during the fast
+/// banner is dropped then rather than carried out: it was asked for before the format was switched off, by no-ads.
+bool ModuleRefuses(const IAd& controller);
 
 } // namespace Support
 
@@ -166,7 +185,6 @@ protected:
     AdErrorRecord _errorData;
     /// The custom data the SDK passes on with each ad.
     const std::string _extraParameters;
-    std::shared_ptr<Engine::MainThreadQueue> _queue;
 
 private:
     const std::string_view _format;

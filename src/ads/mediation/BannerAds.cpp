@@ -77,12 +77,12 @@ std::string BannerUnit<Traits>::UnitId() const {
 }
 
 template <class Traits>
-bool BannerUnit<Traits>::Hears(const std::string& adUnitId) const {
+bool BannerUnit<Traits>::Hears(Heard& heard, const std::string& unit, const std::string& adUnitId) {
     if constexpr (Traits::Registered) {
-        return adUnitId == _bannerUnitId;
+        return adUnitId == unit;
     } else {
-        const std::scoped_lock lock(_heardMutex);
-        return !_heardId.empty() && adUnitId == _heardId; // nothing is heard before the first Load
+        const std::scoped_lock lock(heard.mutex);
+        return !heard.id.empty() && adUnitId == heard.id; // nothing is heard before the first Load
     }
 }
 
@@ -91,16 +91,6 @@ void BannerUnit<Traits>::Talk(const std::string& line) const {
     if constexpr (Traits::Talkative) {
         Support::Logger().Info(line);
     }
-}
-
-template <class Traits>
-void BannerUnit<Traits>::Queue(std::function<void()> work) {
-    const int generation = _generation.load();
-    Support::OnMainThread(_queue, *this, [this, generation, work = std::move(work)] {
-        if (generation == _generation.load()) {
-            work(); // a callback queued before a later Load or Destroy is stale
-        }
-    });
 }
 
 template <class Traits>
@@ -117,47 +107,44 @@ void BannerUnit<Traits>::Initialize() {
     if (!sdk) {
         return;
     }
-    _queue = Engine::MainThreadQueue::Current();
-    // On the SDK's thread: only the unit test, then the work is queued with what the callback passed.
-    _onLoaded = {this, [this](std::string id, Sdk::AdInfo info) {
-                     if (Hears(id)) {
-                         Queue([this, id, info] { OnLoaded(id, info); });
-                     }
-                 }};
-    _onLoadFailed = {this, [this](std::string id, Sdk::ErrorInfo error) {
-                         if (Hears(id)) {
-                             Queue([this, id, error] { OnLoadFailed(id, error); });
-                         }
+    // On the SDK's thread the handlers read nothing of this object, which may be gone by then: they test the unit
+    // and count the destructions on what they share with it, and queue the work, with what the callback passed, on
+    // a way taken here.
+    const auto queue = [post = Support::HandOver(*this), heard = _heard,
+                        unit = _bannerUnitId](const std::string& id, std::function<void()> work) {
+        if (!Hears(*heard, unit, id)) {
+            return;
+        }
+        post([heard, destroys = heard->destroys.load(), work = std::move(work)] {
+            if (destroys == heard->destroys.load()) {
+                work(); // a callback that came before a later Destroy is stale
+            }
+        });
+    };
+    _onLoaded = {
+        this, [this, queue](std::string id, Sdk::AdInfo info) { queue(id, [this, id, info] { OnLoaded(id, info); }); }};
+    _onLoadFailed = {this, [this, queue](std::string id, Sdk::ErrorInfo error) {
+                         queue(id, [this, id, error] { OnLoadFailed(id, error); });
                      }};
-    _onClicked = {this, [this](std::string id, Sdk::AdInfo) {
-                      if (Hears(id)) {
-                          Queue([this, id] { OnClicked(id); });
-                      }
-                  }};
-    _onRevenuePaid = {this, [this](std::string id, Sdk::AdInfo info) {
-                          if (Hears(id)) {
-                              Queue([this, id, info] { OnRevenuePaid(id, info); });
-                          }
+    _onClicked = {this, [this, queue](std::string id, Sdk::AdInfo) { queue(id, [this, id] { OnClicked(id); }); }};
+    _onRevenuePaid = {this, [this, queue](std::string id, Sdk::AdInfo info) {
+                          queue(id, [this, id, info] { OnRevenuePaid(id, info); });
                       }};
-    _onExpanded = {this, [this](std::string id, Sdk::AdInfo) {
-                       if (Hears(id)) {
-                           Queue([id] {
-                               const std::string line = std::string(Traits::Tag) + "OnBannerAdExpanded: " + id;
-                               if constexpr (Traits::ExpandedToConsole) {
-                                   Engine::Log::Info(line);
-                               } else {
-                                   Support::Logger().Log(Traits::CallbackLevel, line);
-                               }
-                           });
-                       }
+    _onExpanded = {this, [queue](std::string id, Sdk::AdInfo) {
+                       queue(id, [id] {
+                           const std::string line = std::string(Traits::Tag) + "OnBannerAdExpanded: " + id;
+                           if constexpr (Traits::ExpandedToConsole) {
+                               Engine::Log::Info(line);
+                           } else {
+                               Support::Logger().Log(Traits::CallbackLevel, line);
+                           }
+                       });
                    }};
-    _onCollapsed = {this, [this](std::string id, Sdk::AdInfo) {
-                        if (Hears(id)) {
-                            Queue([id] {
-                                Support::Logger().Log(Traits::CallbackLevel,
-                                                      std::string(Traits::Tag) + "OnBannerAdCollapsed: " + id);
-                            });
-                        }
+    _onCollapsed = {this, [queue](std::string id, Sdk::AdInfo) {
+                        queue(id, [id] {
+                            Support::Logger().Log(Traits::CallbackLevel,
+                                                  std::string(Traits::Tag) + "OnBannerAdCollapsed: " + id);
+                        });
                     }};
     Connect(true, sdk->Callbacks(ViewFormat::Banner));
 }
@@ -195,8 +182,8 @@ void BannerUnit<Traits>::Load() {
     }
     this->StartRecords(unitId);
     if constexpr (!Traits::Registered) {
-        const std::scoped_lock lock(_heardMutex);
-        _heardId = unitId;
+        const std::scoped_lock lock(_heard->mutex);
+        _heard->id = unitId;
     }
     const auto markLoading = [this] {
         _isLoaded = false;
@@ -205,14 +192,14 @@ void BannerUnit<Traits>::Load() {
         _isDestroyed = false;
         _loadedStatusChanged.Raise();
     };
-    const int generation = ++_generation;
+    const int view = ++_views;
     if constexpr (Traits::FlagsBeforeView) {
         markLoading();
     }
     if (Traits::PreBids(Support::Config(), unitId) && Support::HeaderBidding()) {
-        BidFirst(generation);
+        BidFirst(view);
     } else {
-        CreateView(generation);
+        CreateView(view);
     }
     if constexpr (!Traits::FlagsBeforeView) {
         markLoading();
@@ -220,24 +207,24 @@ void BannerUnit<Traits>::Load() {
 }
 
 template <class Traits>
-void BannerUnit<Traits>::BidFirst(int generation) {
+void BannerUnit<Traits>::BidFirst(int view) {
     if (_amazonRequest) {
         _amazonRequest->StopAutoRefresh();
     }
     const auto& config = Support::Config();
     _amazonRequest = Support::HeaderBidding()->MakeBannerRequest(
         config.AmazonBannerSize.width, config.AmazonBannerSize.height, config.AmazonBannerId());
-    const auto queue = Engine::MainThreadQueue::Current();
-    // Either answer leads to the view; the SDK hears of the bid first. A Destroy meanwhile calls the view off.
-    const auto handOn = [this, queue, generation](std::string key, std::any value) {
-        Support::OnMainThread(queue, *this, [this, generation, key = std::move(key), value = std::move(value)] {
-            if (generation != _generation.load()) {
+    // Either answer leads to the view; the SDK hears of the bid first. The answer comes on any thread, also after
+    // this object is gone, so the way to the main thread is taken here. A Destroy meanwhile calls the view off.
+    const auto handOn = [this, post = Support::HandOver(*this), view](std::string key, std::any value) {
+        post([this, view, key = std::move(key), value = std::move(value)] {
+            if (view != _views) {
                 return;
             }
             if (auto* sdk = Support::MediationSdk()) {
                 sdk->SetViewLocalExtraParameter(ViewFormat::Banner, Support::Config().BannerID(), key, value);
             }
-            CreateView(generation);
+            CreateView(view);
         });
     };
     _amazonRequest->SetHandlers(
@@ -247,9 +234,9 @@ void BannerUnit<Traits>::BidFirst(int generation) {
 }
 
 template <class Traits>
-void BannerUnit<Traits>::CreateView(int generation) {
+void BannerUnit<Traits>::CreateView(int view) {
     auto* sdk = Support::MediationSdk();
-    if (!sdk || generation != _generation.load()) {
+    if (!sdk || view != _views) {
         return;
     }
     const auto& config = Support::Config();
@@ -346,7 +333,8 @@ template <class Traits>
 void BannerUnit<Traits>::Destroy() {
     const std::string unitId = _data ? _data->Id : UnitId();
     Talk("[UNITBANNERAD] Destroy banner: " + unitId);
-    ++_generation;
+    ++_views;
+    ++_heard->destroys;
     if (auto* sdk = Support::MediationSdk()) {
         sdk->DestroyView(ViewFormat::Banner, unitId);
     }
@@ -415,7 +403,7 @@ template class BannerUnit<SingleBannerTraits>;
 // Several units.
 
 MultipleBannerAd::MultipleBannerAd(const std::vector<std::string>& ids, const std::vector<UnitBannerAd*>& existing) {
-    const Engine::DateTime now = Orrin::DateTimeUtility::Now();
+    const Engine::DateTime now = Support::DeviceNow();
     for (const std::string& id : ids) {
         UnitBannerAd& unit = UnitBannerAd::New(id);
         if (std::ranges::find(_bannerList, &unit) == _bannerList.end()) {
@@ -429,7 +417,7 @@ MultipleBannerAd::MultipleBannerAd(const std::vector<std::string>& ids, const st
 
 void MultipleBannerAd::Initialize() {
     Support::Logger().Debug("[MULTIBANNERAD] Initialize");
-    const Engine::DateTime now = Orrin::DateTimeUtility::Now();
+    const Engine::DateTime now = Support::DeviceNow();
     for (UnitBannerAd* unit : _bannerList) {
         unit->Initialize();
         _lastShownDate[unit->BannerUnitId()] = now;
@@ -456,7 +444,7 @@ Engine::Routine MultipleBannerAd::SelectRoutine() {
 
 double MultipleBannerAd::SecondsSinceShown(const UnitBannerAd& unit) const {
     const auto found = _lastShownDate.find(unit.BannerUnitId());
-    return found == _lastShownDate.end() ? 0 : Orrin::DateTimeUtility::Now() - found->second;
+    return found == _lastShownDate.end() ? 0 : Support::DeviceNow() - found->second;
 }
 
 void MultipleBannerAd::SelectAdByRevenue() {
@@ -517,7 +505,7 @@ void MultipleBannerAd::SwitchTo(UnitBannerAd& choice) {
         logger.Debug(fmt::format("[MULTIBANNERAD] Hide \"{}\" and show \"{}\"", selectedId, choice.BannerUnitId()));
         _selectedBanner->Hide();
         choice.Show(_currentAdTag);
-        _lastShownDate[choice.BannerUnitId()] = Orrin::DateTimeUtility::Now();
+        _lastShownDate[choice.BannerUnitId()] = Support::DeviceNow();
     }
     _selectedBanner = &choice;
     logger.Debug(fmt::format("[MULTIBANNERAD] Current banner switched to \"{}\"", choice.BannerUnitId()));
@@ -542,7 +530,7 @@ void MultipleBannerAd::Show(const std::string& adTag) {
     _currentAdTag = adTag;
     if (_selectedBanner) {
         _selectedBanner->Show(adTag);
-        _lastShownDate[_selectedBanner->BannerUnitId()] = Orrin::DateTimeUtility::Now();
+        _lastShownDate[_selectedBanner->BannerUnitId()] = Support::DeviceNow();
     }
 }
 

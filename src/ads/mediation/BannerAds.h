@@ -101,18 +101,27 @@ private:
     friend LoadHold<BannerUnit, true>;
     using State = PartialScreenUnitState<BannerUnit>;
     using State::_clicked;
-    using State::_data, State::_isDestroyed, State::_isLoaded, State::_isLoading, State::_isShowing, State::_queue;
+    using State::_data, State::_isDestroyed, State::_isLoaded, State::_isLoading, State::_isShowing;
     using State::_destroyed, State::_extraParameters, State::_hidden, State::_loadedStatusChanged, State::_shown;
 
     void HoldLoads() { _blockLoad = true; }
     void ReleaseLoads();
-    /// Whether a callback of this unit id is this object's; on the SDK's thread.
-    bool Hears(const std::string& adUnitId) const;
-    void BidFirst(int generation);
-    void CreateView(int generation);
+    /// What the SDK's threads read of this object. Its callbacks hold it, so that they never read the object itself,
+    /// which may be gone by the time they come.
+    struct Heard {
+        /// Moves on with every Destroy: a callback that came before one is stale.
+        std::atomic<int> destroys = 0;
+        std::mutex mutex;
+        /// The unit id of the current record, for the single-unit object's filter.
+        std::string id;
+    };
+
+    /// Whether a callback of this unit id is the object's, whose own id is `unit`; on the SDK's thread.
+    static bool Hears(Heard& heard, const std::string& unit, const std::string& adUnitId);
+    void BidFirst(int view);
+    void CreateView(int view);
     void AdjustBannerSizeForNetwork();
     void PrintBannerLayout();
-    void Queue(std::function<void()> work);
     void Talk(const std::string& line) const;
     /// Subscribes the six view callbacks of the SDK when `on`, else unsubscribes them.
     void Connect(bool on, Sdk::ViewCallbacks& callbacks);
@@ -130,11 +139,9 @@ private:
     const std::string _bannerUnitId;
     bool _initialized = false;
     double _revenue = 0;
-    /// The unit id of the current record, for the single-unit object's filter on the SDK's thread.
-    mutable std::mutex _heardMutex;
-    std::string _heardId;
-    /// Moves on with every load and destruction; work queued for an earlier one is dropped. Read on any thread.
-    std::atomic<int> _generation = 0;
+    const std::shared_ptr<Heard> _heard = std::make_shared<Heard>();
+    /// Moves on with every load and destruction: a bid answered for an earlier one brings no view.
+    int _views = 0;
     Engine::Action<std::string, Sdk::AdInfo> _onLoaded;
     Engine::Action<std::string, Sdk::ErrorInfo> _onLoadFailed;
     Engine::Action<std::string, Sdk::AdInfo> _onClicked;

@@ -1,7 +1,6 @@
 #include "ads/mediation/FullScreenAds.h"
 
 #include "ads/core/Marlo.h"
-#include "core/managers/DateTimeUtility.h"
 #include "core/managers/TimeoutManager.h"
 #include "engine/base/Strings.h"
 
@@ -32,6 +31,14 @@ bool MultiRewardedVideoTraits::AutoLoadAfterClose() {
     return config && config->AutoLoadRewardedVideoAfterClose;
 }
 
+const IAd& BusinessInterstitialTraits::Controller() {
+    return Marlo::Interstitial();
+}
+
+const IAd& BusinessRewardedVideoTraits::Controller() {
+    return Marlo::RewardedVideo();
+}
+
 // One unit.
 
 template <class Traits>
@@ -55,14 +62,6 @@ bool FullScreenUnitAd<Traits>::IsLoaded() const {
 }
 
 template <class Traits>
-void FullScreenUnitAd<Traits>::Queue(const std::string& adUnitId, std::function<void()> work) {
-    if (Traits::OwnUnit && adUnitId != _adUnitId) {
-        return; // another unit's callback
-    }
-    Support::OnMainThread(_queue, *this, std::move(work));
-}
-
-template <class Traits>
 void FullScreenUnitAd<Traits>::Initialize() {
     auto& logger = Support::Logger();
     const std::string unitPart = Traits::InitLinesNameUnit ? _adUnitId : std::string();
@@ -80,28 +79,36 @@ void FullScreenUnitAd<Traits>::Initialize() {
     if (!sdk) {
         return;
     }
-    _queue = Engine::MainThreadQueue::Current();
     auto& callbacks = sdk->Callbacks(Traits::Format);
-    // Each handler runs on the SDK's thread: it only tests the unit and queues the work with what it was given.
-    callbacks.loaded.Subscribe(
-        {this, [this](std::string id, Sdk::AdInfo info) { Queue(id, [this, id, info] { OnLoaded(id, info); }); }});
-    callbacks.loadFailed.Subscribe({this, [this](std::string id, Sdk::ErrorInfo error) {
-                                        Queue(id, [this, id, error] { OnLoadFailed(id, error); });
+    // Each handler runs on the SDK's thread, where it reads nothing of this object, which may be gone by then: it
+    // tests the unit against a copy of the id and queues the work, with what it was given, on a way taken here.
+    const auto queue = [post = Support::HandOver(*this), unit = _adUnitId](const std::string& id,
+                                                                           std::function<void()> work) {
+        if (!Traits::OwnUnit || id == unit) { // a unit object drops another unit's callbacks
+            post(std::move(work));
+        }
+    };
+    callbacks.loaded.Subscribe({this, [this, queue](std::string id, Sdk::AdInfo info) {
+                                    queue(id, [this, id, info] { OnLoaded(id, info); });
+                                }});
+    callbacks.loadFailed.Subscribe({this, [this, queue](std::string id, Sdk::ErrorInfo error) {
+                                        queue(id, [this, id, error] { OnLoadFailed(id, error); });
                                     }});
     callbacks.displayed.Subscribe(
-        {this, [this](std::string id, Sdk::AdInfo) { Queue(id, [this, id] { OnDisplayed(id); }); }});
+        {this, [this, queue](std::string id, Sdk::AdInfo) { queue(id, [this, id] { OnDisplayed(id); }); }});
     callbacks.clicked.Subscribe(
-        {this, [this](std::string id, Sdk::AdInfo) { Queue(id, [this, id] { OnClicked(id); }); }});
+        {this, [this, queue](std::string id, Sdk::AdInfo) { queue(id, [this, id] { OnClicked(id); }); }});
     callbacks.hidden.Subscribe(
-        {this, [this](std::string id, Sdk::AdInfo) { Queue(id, [this, id] { OnHidden(id); }); }});
-    callbacks.displayFailed.Subscribe({this, [this](std::string id, Sdk::ErrorInfo error, Sdk::AdInfo) {
-                                           Queue(id, [this, id, error] { OnDisplayFailed(id, error); });
+        {this, [this, queue](std::string id, Sdk::AdInfo) { queue(id, [this, id] { OnHidden(id); }); }});
+    callbacks.displayFailed.Subscribe({this, [this, queue](std::string id, Sdk::ErrorInfo error, Sdk::AdInfo) {
+                                           queue(id, [this, id, error] { OnDisplayFailed(id, error); });
                                        }});
-    callbacks.revenuePaid.Subscribe(
-        {this, [this](std::string id, Sdk::AdInfo info) { Queue(id, [this, id, info] { OnRevenuePaid(id, info); }); }});
+    callbacks.revenuePaid.Subscribe({this, [this, queue](std::string id, Sdk::AdInfo info) {
+                                         queue(id, [this, id, info] { OnRevenuePaid(id, info); });
+                                     }});
     if constexpr (Traits::Rewarded) {
-        callbacks.receivedReward.Subscribe({this, [this](std::string id, Sdk::Reward reward, Sdk::AdInfo) {
-                                                Queue(id, [this, id, reward] { OnReceivedReward(id, reward); });
+        callbacks.receivedReward.Subscribe({this, [this, queue](std::string id, Sdk::Reward reward, Sdk::AdInfo) {
+                                                queue(id, [this, id, reward] { OnReceivedReward(id, reward); });
                                             }});
     }
 }
@@ -161,10 +168,10 @@ void FullScreenUnitAd<Traits>::PreBid() {
     const auto& config = Support::Config();
     _amazonRequest = Support::HeaderBidding()->MakeVideoRequest(config.AmazonVideoSize.width,
                                                                 config.AmazonVideoSize.height, Traits::Slot(config));
-    // The answers come on any thread; the SDK is told on the main thread, the bid first and then the load.
-    const auto queue = Engine::MainThreadQueue::Current();
-    const auto handOn = [this, queue](std::string key, std::any value) {
-        Support::OnMainThread(queue, *this, [this, key = std::move(key), value = std::move(value)] {
+    // The answers come on any thread, also after this object is gone; the way to the main thread is taken here, and
+    // there the SDK is told, the bid first and then the load.
+    const auto handOn = [this, post = Support::HandOver(*this)](std::string key, std::any value) {
+        post([this, key = std::move(key), value = std::move(value)] {
             if (auto* sdk = Support::MediationSdk()) {
                 sdk->SetLocalExtraParameter(Traits::Format, UnitId(), key, value);
             }
@@ -446,7 +453,7 @@ void MultiFullScreenAd<Traits>::SelectAdByRevenue() {
         logger.DebugFormat(fmt::format("{}{} {{0}}, ecpm: {{1}}", Traits::Tag, Traits::Title), unit->AdUnitId(),
                            unit->Revenue());
     }
-    const Engine::DateTime now = Orrin::DateTimeUtility::Now();
+    const Engine::DateTime now = Support::DeviceNow();
     std::vector<std::pair<double, Unit*>> ranked;
     ranked.reserve(_adList.size());
     for (const auto& unit : _adList) {
@@ -644,12 +651,18 @@ void BusinessFullScreenAd<Traits>::UnblockLoad() {
     auto& logger = Support::Logger();
     logger.Debug(Traits::Interstitial ? "[INTERBUSINESS] Unblock loading"
                                       : "[REWARDEDBUSINESS] Loading is no longer blocked!");
-    if (_loadRequested) {
-        logger.Debug(Traits::Interstitial ? "[INTERBUSINESS] Load was requested while blocked, will load now..."
-                                          : "[REWARDEDBUSINESS] Load was requested while blocked, load now...");
-        _loadRequested = false;
-        Load();
+    if (!_loadRequested) {
+        return;
     }
+    _loadRequested = false;
+    if (Support::ModuleRefuses(Traits::Controller())) {
+        logger.Debug(Traits::Interstitial ? "[INTERBUSINESS] The load requested while blocked is dropped: ads are off"
+                                          : "[REWARDEDBUSINESS] The load requested while blocked is dropped");
+        return;
+    }
+    logger.Debug(Traits::Interstitial ? "[INTERBUSINESS] Load was requested while blocked, will load now..."
+                                      : "[REWARDEDBUSINESS] Load was requested while blocked, load now...");
+    Load();
 }
 
 template <class Traits>

@@ -180,11 +180,14 @@ struct MultiRewardedVideoTraits {
 struct BusinessInterstitialTraits {
     using MultiTraits = MultiInterstitialTraits;
     static constexpr bool Interstitial = true;
+    /// The ads module's controller of the format.
+    static const IAd& Controller();
 };
 
 struct BusinessRewardedVideoTraits {
     using MultiTraits = MultiRewardedVideoTraits;
     static constexpr bool Interstitial = false;
+    static const IAd& Controller();
 };
 
 /// One full-screen ad unit over the SDK. The unit objects, the app-open object and the single-unit objects differ
@@ -216,14 +219,12 @@ private:
     friend LoadHold<FullScreenUnitAd, Traits::HoldsLoads>;
     using State = UnitAdState<FullScreenUnitAd, FullScreenAdEvents>;
     using State::_clicked, State::_closed, State::_failedToShow, State::_loadedStatusChanged, State::_shown;
-    using State::_data, State::_extraParameters, State::_isLoading, State::_isShowing, State::_queue;
+    using State::_data, State::_extraParameters, State::_isLoading, State::_isShowing;
 
     void HoldLoads();
     void ReleaseLoads();
     void LoadInternal();
     void PreBid();
-    /// The work of a callback of this object's unit, on the main thread.
-    void Queue(const std::string& adUnitId, std::function<void()> work);
     void LogCallback(Utilities::LogLevel level, std::string_view handler, const std::string& adUnitId,
                      const std::string& text);
 

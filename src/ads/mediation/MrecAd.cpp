@@ -1,5 +1,6 @@
 #include "ads/mediation/MrecAd.h"
 
+#include "ads/core/Marlo.h"
 #include "core/managers/DateTimeUtility.h"
 
 namespace TarnwickGames::MarloModule::Services::Applovin {
@@ -7,30 +8,36 @@ using Sdk::ViewFormat;
 
 MrecAd::MrecAd() : PartialScreenUnitState("MREC") {}
 
-void MrecAd::Queue(std::function<void()> work) {
-    Support::OnMainThread(_queue, *this, std::move(work));
-}
-
 void MrecAd::Initialize() {
     auto* sdk = Support::MediationSdk();
     if (!sdk) {
         return;
     }
-    _queue = Engine::MainThreadQueue::Current();
     auto& callbacks = sdk->Callbacks(ViewFormat::Mrec);
+    // On the SDK's thread the handlers read nothing of this object, which may be gone by then: they count the
+    // destructions on what they share with it and queue the work on a way taken here.
+    const auto queue = [post = Support::HandOver(*this), destroys = _destroys](std::function<void()> work) {
+        post([destroys, seen = destroys->load(), work = std::move(work)] {
+            if (seen == destroys->load()) {
+                work(); // a callback that came before a later Destroy is stale
+            }
+        });
+    };
     callbacks.loaded.Subscribe(
-        {this, [this](std::string id, Sdk::AdInfo info) { Queue([this, id, info] { OnLoaded(id, info); }); }});
-    callbacks.loadFailed.Subscribe({this, [this](std::string id, Sdk::ErrorInfo error) {
-                                        Queue([this, id, error] { OnLoadFailed(id, error); });
+        {this, [this, queue](std::string id, Sdk::AdInfo info) { queue([this, id, info] { OnLoaded(id, info); }); }});
+    callbacks.loadFailed.Subscribe({this, [this, queue](std::string id, Sdk::ErrorInfo error) {
+                                        queue([this, id, error] { OnLoadFailed(id, error); });
                                     }});
-    callbacks.clicked.Subscribe({this, [this](std::string id, Sdk::AdInfo) { Queue([this, id] { OnClicked(id); }); }});
-    callbacks.revenuePaid.Subscribe(
-        {this, [this](std::string id, Sdk::AdInfo info) { Queue([this, id, info] { OnRevenuePaid(id, info); }); }});
-    callbacks.expanded.Subscribe({this, [this](std::string id, Sdk::AdInfo) {
-                                      Queue([id] { Support::Logger().Debug("OnMrecAdExpanded: " + id); });
+    callbacks.clicked.Subscribe(
+        {this, [this, queue](std::string id, Sdk::AdInfo) { queue([this, id] { OnClicked(id); }); }});
+    callbacks.revenuePaid.Subscribe({this, [this, queue](std::string id, Sdk::AdInfo info) {
+                                         queue([this, id, info] { OnRevenuePaid(id, info); });
+                                     }});
+    callbacks.expanded.Subscribe({this, [queue](std::string id, Sdk::AdInfo) {
+                                      queue([id] { Support::Logger().Debug("OnMrecAdExpanded: " + id); });
                                   }});
-    callbacks.collapsed.Subscribe({this, [this](std::string id, Sdk::AdInfo) {
-                                       Queue([id] { Support::Logger().Debug("OnMrecAdCollapsed: " + id); });
+    callbacks.collapsed.Subscribe({this, [queue](std::string id, Sdk::AdInfo) {
+                                       queue([id] { Support::Logger().Debug("OnMrecAdCollapsed: " + id); });
                                    }});
 }
 
@@ -80,6 +87,7 @@ void MrecAd::Hide() {
 }
 
 void MrecAd::Destroy() {
+    ++*_destroys;
     if (auto* sdk = Support::MediationSdk()) {
         sdk->DestroyView(ViewFormat::Mrec, UnitId());
     }
@@ -92,10 +100,15 @@ void MrecAd::Destroy() {
 
 void MrecAd::ReleaseLoads() {
     _blockLoad = false;
-    if (_loadRequested) {
-        _loadRequested = false;
-        Load();
+    if (!_loadRequested) {
+        return;
     }
+    _loadRequested = false;
+    if (Support::ModuleRefuses(Marlo::Mrec())) {
+        Support::Logger().Debug("The MREC load requested while blocked is dropped: ads are off");
+        return;
+    }
+    Load();
 }
 
 void MrecAd::OnLoaded(const std::string& adUnitId, const Sdk::AdInfo& info) {

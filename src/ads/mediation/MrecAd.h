@@ -2,6 +2,8 @@
 
 #include "ads/mediation/AdObjectSupport.h"
 
+#include <atomic>
+
 namespace TarnwickGames::MarloModule::Services::Applovin {
 
 /// The adapter's MREC: a view of the configured unit at the centre of the screen, shown and hidden on request, which
@@ -19,6 +21,7 @@ public:
     void Load() override;
     void Show(const std::string& adTag) override;
     void Hide() override;
+    /// Also drops the callbacks queued before it.
     void Destroy() override;
 
 private:
@@ -26,7 +29,6 @@ private:
 
     void HoldLoads() { _blockLoad = true; }
     void ReleaseLoads();
-    void Queue(std::function<void()> work);
 
     void OnLoaded(const std::string& adUnitId, const Sdk::AdInfo& info);
     void OnLoadFailed(const std::string& adUnitId, const Sdk::ErrorInfo& error);
@@ -35,6 +37,8 @@ private:
 
     bool _blockLoad = false;
     bool _loadRequested = false;
+    /// Moves on with every Destroy; the SDK's threads read it through their callbacks, never through this object.
+    const std::shared_ptr<std::atomic<int>> _destroys = std::make_shared<std::atomic<int>>(0);
 };
 
 } // namespace TarnwickGames::MarloModule::Services::Applovin

@@ -116,7 +116,7 @@ public:
     virtual ~IAdMediationSdk();
 
     // Start and settings.
-    /// Raised once when the SDK has started.
+    /// Raised once when the SDK has started. Unlike the ad callbacks it comes on the main thread, as the SDK promises.
     virtual Engine::Event<MediationSdkConfiguration>& SdkInitialized() = 0;
     virtual void SetVerboseLogging(bool enabled) = 0;
     /// Must come before the start.

@@ -26,6 +26,16 @@ TEST_F(DebugPage, ItShowsEachFormatsStateAndRecordsAndItsButtonsPassTheTestTag) 
     EXPECT_EQ(Text("MrecEcpmEventThresholds"), "30");
     ASSERT_TRUE(FindOption("Marlo", "IsLoaded")) << "the app-open entries carry no prefix";
     EXPECT_EQ(FindOption("Marlo", "InterstitialIsLoaded")->sortPriority, 207);
+    for (const auto& [label, priority] : {std::pair{"BannerRetryAttempt", 100},
+                                          {"InterstitialRetryAttempt", 200},
+                                          {"RewardedVideoRetryAttempt", 300},
+                                          {"AppOpenRetryAttempt", 400},
+                                          {"MrecRetryAttempt", 500}}) {
+        const auto option = FindOption("Marlo", label);
+        ASSERT_TRUE(option) << label;
+        EXPECT_EQ(option->sortPriority, priority) << label;
+    }
+    EXPECT_FALSE(FindOption("Marlo", "RetryAttempt")) << "but the retry count";
 
     service.interstitial.FinishLoad(true);
     service.interstitial.Pay(0.01);

@@ -137,7 +137,7 @@ TEST_F(Revenue, ARepeatedRecordIsReportedAndStillCounted) {
                             "ad_tag=tag ad_error_type=RevenueDuplicate ad_error_reason=00:00:02|0.01"));
     EXPECT_EQ(analytics.Starting("impression").size(), 3U);
     EXPECT_DOUBLE_EQ(Marlo::CumulativeRevenue(), 0.04);
-    EXPECT_EQ(MarloUtility::LastRevenueDatas().at("unit")._adRevenueDTO->Revenue(), 0.02);
+    EXPECT_EQ(MarloUtility::LastRevenueDatas().at("unit")._adRevenueDTO.Revenue(), 0.02);
 }
 
 TEST_F(Revenue, TheThirtiethInterstitialOrRewardedImpressionIsCountedOnceToEachService) {

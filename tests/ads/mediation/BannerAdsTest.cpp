@@ -112,17 +112,29 @@ TEST_F(BannerAds, ABidThatComesBackAfterTheBannerWasDestroyedBringsNoView) {
     }
 }
 
-TEST_F(BannerAds, CallbacksQueuedBeforeADestroyAreDropped) {
-    StartWithout({{"AmazonAdapterEnabled", false}, {"androidFastBannerAdUnitId", ""}});
-    Banner().Load();
-    EventTrail trail(Banner());
-    // The SDK answers while the queue is not yet drained, then the banner goes.
-    Run(0.9);
-    sdk->Callbacks(Sdk::ViewFormat::Banner).loaded.Raise("banner-default", Sdk::AdInfo{});
-    Banner().Destroy();
-    Frames();
-    EXPECT_FALSE(Banner().IsLoaded());
-    EXPECT_EQ(trail.Count("Loaded"), 0);
+TEST_F(BannerAds, CallbacksQueuedBeforeADestroyAreDroppedAndThoseQueuedBeforeALoadKept) {
+    for (const bool destroy : {true, false}) {
+        NewSdk();
+        StartWithout({{"AmazonAdapterEnabled", false}, {"androidFastBannerAdUnitId", ""}});
+        Banner().Load();
+        Run(1.5);
+        auto& callbacks = sdk->Callbacks(Sdk::ViewFormat::Banner);
+        callbacks.loadFailed.Raise("banner-default", Sdk::ErrorInfo{.code = 204}); // a refresh fails
+        Frames();
+        ASSERT_FALSE(Banner().IsLoaded());
+        EventTrail trail(Banner());
+        // The SDK pays for the last ad while the queue is not yet drained; in the same frame the banner goes, or the
+        // ads module's retry loads it again.
+        callbacks.revenuePaid.Raise("banner-default",
+                                    Sdk::AdInfo{.adUnitIdentifier = "banner-default", .revenue = 0.002});
+        if (destroy) {
+            Banner().Destroy();
+        } else {
+            Banner().Load();
+        }
+        Frames();
+        EXPECT_EQ(trail.Count("RevenueDataObtained"), destroy ? 0 : 1) << (destroy ? "destroyed" : "loaded again");
+    }
 }
 
 TEST_F(BannerAds, TheMultiBannerSwitchesToTheBetterEarnerAndIsForcedAwayLater) {
@@ -139,6 +151,23 @@ TEST_F(BannerAds, TheMultiBannerSwitchesToTheBetterEarnerAndIsForcedAwayLater) {
     EXPECT_EQ(VisibleBanners(), Strings{"banner-default"}) << "10 s on screen: below the forced-switch interval";
     Run(10);
     EXPECT_EQ(VisibleBanners(), Strings{"banner-fast"}) << "20 s: switched to the longest unshown";
+}
+
+TEST_F(BannerAds, TheForcedSwitchTimesTheShownBannerByTheDevicesClock) {
+    const TimeServer server(Reply(3'944'808'000u, 0)); // a day ahead of the device
+    sdk->script.units["banner-fast"] = {.revenue = 0.0006, .loadDelay = 0.4};
+    sdk->script.units["banner-default"] = {.revenue = 0.0015, .loadDelay = 1.5};
+    AskTimeOf(server);
+    StartWithout({{"AmazonAdapterEnabled", false}});
+    SyncNetworkTime();
+    Banner().Load();
+    Run(0.5);
+    Banner().Show("");
+    Run(5); // the first poll switches to the better earner
+    ASSERT_EQ(VisibleBanners(), Strings{"banner-default"});
+    clock->SetUtcNow(clock->UtcNow().AddSeconds(20));
+    Run(10);
+    EXPECT_EQ(VisibleBanners(), Strings{"banner-fast"}) << "on screen for 30 s by the device's clock";
 }
 
 TEST_F(BannerAds, AnAdmobBannerIsNarrowedAndOthersTakeTheWholeWidth) {
@@ -251,6 +280,21 @@ TEST_F(BannerAds, TheMrecHoldsOneRecordAndNeedsADestroyForANewView) {
     EXPECT_NE(mrec.Data()->UID, record->UID);
     EXPECT_EQ(trail.Take(), (Strings{"LoadedStatusChanged", "Loaded", "LoadedStatusChanged", "AdDataObtained", "Shown",
                                      "RevenueDataObtained", "Destroyed", "LoadedStatusChanged"}));
+}
+
+TEST_F(BannerAds, AnMrecDropsTheCallbacksQueuedBeforeItWasDestroyed) {
+    StartWithout();
+    IAdPartialScreen& mrec = *Service().Mrec();
+    mrec.Load();
+    Run(1.5);
+    ASSERT_TRUE(mrec.IsLoaded());
+    // A refresh comes while the queue is not yet drained, and in the same frame the view goes.
+    sdk->Callbacks(Sdk::ViewFormat::Mrec).loaded.Raise("mrec-default", Sdk::AdInfo{.adUnitIdentifier = "mrec-default"});
+    mrec.Destroy();
+    Frames();
+    EXPECT_FALSE(mrec.IsLoaded()) << "a destroyed view holds no ad";
+    mrec.Load();
+    EXPECT_EQ(sdk->Loads("mrec-default"), 2) << "and the next load makes a new view";
 }
 
 } // namespace

@@ -270,6 +270,39 @@ TEST_F(FullScreenAds, TheChoiceIsForcedAwayOnceItHasBeenChosenForTheInterval) {
     EXPECT_EQ(showAndClose(), "interstitial-fast") << "only the current choice pays for its time";
 }
 
+TEST_F(FullScreenAds, TheForcedSwitchTimesTheChoiceByTheDevicesClockNotByTheNetworkTime) {
+    struct Case {
+        const char* what;
+        bool syncedFirst;
+        double deviceClockMoved;
+        const char* shownSecond;
+    };
+    for (const auto& [what, syncedFirst, deviceClockMoved, shownSecond] :
+         {Case{"the network time comes between the shows", false, 0, "interstitial-fast"},
+          Case{"the device's clock is put 75 s on", true, 75, "interstitial-default"}}) {
+        const TimeServer server(Reply(3'944'808'000u, 0)); // a day ahead of the device's clock
+        NewSdk().script.units["interstitial-fast"] = {.revenue = 0.02};
+        sdk->script.units["interstitial-default"] = {.revenue = 0.005};
+        AskTimeOf(server);
+        StartWithout({{"AmazonAdapterEnabled", false}});
+        if (syncedFirst) {
+            SyncNetworkTime();
+        }
+        Run(3);
+        Multi().Show("");
+        EXPECT_EQ(ShownUnit(), "interstitial-fast") << what;
+        sdk->Close();
+        Run(2);
+        if (!syncedFirst) {
+            SyncNetworkTime();
+        }
+        clock->SetUtcNow(clock->UtcNow().AddSeconds(deviceClockMoved));
+        Multi().Show("");
+        EXPECT_EQ(ShownUnit(), shownSecond) << what;
+        sdk->Close();
+    }
+}
+
 TEST_F(FullScreenAds, TheBusinessObjectsHoldLoadsButNotTheMultiUnitObjectsOwn) {
     StartWithout({{"AmazonAdapterEnabled", false}});
     auto& business = *static_cast<BusinessInterstitialAd*>(Service().Interstitial());

@@ -1,4 +1,5 @@
 #include "ads/core/Marlo.h"
+#include "ads/core/RecordingAnalytics.h"
 #include "ads/mediation/MediationFixture.h"
 #include "core/managers/GlobalEventsManager.h"
 #include "core/managers/InternetConnectionManager.h"
@@ -29,15 +30,20 @@ using TarnwickGames::GameUtilities::Managers::PlayerDataManager;
 using TarnwickGames::HollinModule::Hollin;
 namespace PlayerData = TarnwickGames::GameUtilities::Models::PlayerData;
 
-/// The shipped game scene with the ads module over the mediation service and its stand-in, as the desktop runs it.
-struct InGame : MediationTest {
-    InGame() { SetAsset("Config/ProjectSettings.json", R"({"scenes": ["Scenes/Game"]})"); }
-
-    void Play() {
-        Configure({{"AmazonAdapterEnabled", false}});
+/// The ads module over the mediation service and its stand-in, started as the sequencer starts it, with analytics
+/// that record what they are sent.
+struct AdsOverMediation : MediationTest {
+    /// Returns once the ads module is ready: its controllers are initialised and its first loads asked for.
+    void StartAds(const nlohmann::json& changes = nlohmann::json::object(),
+                  const nlohmann::json& marlo = nlohmann::json::object()) {
+        nlohmann::json mediation = {{"AmazonAdapterEnabled", false}};
+        mediation.update(changes);
+        Configure(mediation, marlo);
         Start();
         TarnwickGames::Orrin::Managers::GlobalEventsManager::Inject();
         TarnwickGames::Orrin::Managers::InternetConnectionManager::Inject();
+        TarnwickGames::VistrelModule::Vistrel::RegisterService(
+            static_cast<TarnwickGames::VistrelModule::IAdjustAnalyticsService&>(analytics));
         ApplovinMediationService::Inject();
         Marlo::Inject();
         TarnwickGames::DataUsageConsent::DataUsageConsentManager::Instance().Initialize();
@@ -47,6 +53,17 @@ struct InGame : MediationTest {
         TarnwickGames::SkarnModule::Skarn::Instance().Initialize();
         Marlo::Instance().Initialize();
         ASSERT_TRUE(RunUntil([] { return PlayerDataManager::Instance().IsReady() && Marlo::Instance().Ready(); }));
+    }
+
+    RecordingAnalytics analytics;
+};
+
+/// The shipped game scene with the ads module over the mediation service and its stand-in, as the desktop runs it.
+struct InGame : AdsOverMediation {
+    InGame() { SetAsset("Config/ProjectSettings.json", R"({"scenes": ["Scenes/Game"]})"); }
+
+    void Play() {
+        StartAds();
         Scenes::LoadFirst();
         Run(6); // the fast banner shows, then the other formats load
         hub = UIManager::Instance();
@@ -122,6 +139,47 @@ TEST_F(InGame, InALevelTheTestBannerIsVisibleAndCoversNoControlOfTheHud) {
         const bool overlaps = bottom < high.y && left < high.x && right > low.x;
         EXPECT_FALSE(overlaps) << name << " bottom " << bottom << ", strip top " << high.y;
     }
+}
+
+TEST_F(AdsOverMediation, NoAdsBoughtWhileTheFastBannerLoadsDropsTheHeldLoadsOfTheFormatsItTurnsOff) {
+    // One unit of each full-screen format, so that their only loads are those that the ads module asks for.
+    StartAds({{"_androidFastInterstitialAdUnitId", ""}, {"_androidFastRewardedVideoAdUnitId", ""}},
+             {{"_noAdsItem", {{"id", "noads"}}}});
+    Marlo::Mrec().Load();
+    EXPECT_EQ(log->Count("[INTERBUSINESS] Load is blocked, will load once unblocked..."), 1) << "in the fast phase";
+    Hollin::AddItem("noads", 1);
+    Run(8);
+    ASSERT_TRUE(Marlo::NoAds());
+    EXPECT_EQ(sdk->Loads("interstitial-default"), 0);
+    EXPECT_EQ(sdk->Loads("mrec-default"), 0);
+    EXPECT_EQ(sdk->Loads("rewarded-default"), 1);
+    EXPECT_TRUE(Marlo::RewardedVideo().IsLoaded()) << "no-ads leaves the rewarded video";
+}
+
+TEST_F(AdsOverMediation, AnMrecRefreshIsAReportedRepeatOnlyWhenItPaysWhatTheLastOnePaid) {
+    sdk->script.viewRefreshInterval = 5;
+    StartAds();
+    Marlo::Mrec().Load(); // it loads once the fast banner has shown
+    Run(3);
+    Marlo::Mrec().Show("shop");
+    Frames();
+    const auto mrecRepeats = [&] {
+        Strings repeats = analytics.Starting("custom ad_error_data");
+        std::erase_if(repeats, [](const std::string& line) {
+            return line.find(" ad_unit_name=mrec-default ") == std::string::npos;
+        });
+        return repeats;
+    };
+    std::vector<std::size_t> counts{mrecRepeats().size()};
+    for (const double revenue : {0.002, 0.002}) { // the view keeps one record, which each refresh fills again
+        sdk->script.units["mrec-default"].revenue = revenue;
+        Run(5);
+        counts.push_back(mrecRepeats().size());
+    }
+    EXPECT_EQ(analytics.Starting("impression 0.002 ").size(), 2U);
+    EXPECT_EQ(counts, (std::vector<std::size_t>{0, 0, 1}));
+    EXPECT_THAT(mrecRepeats(), testing::ElementsAre(
+                                   testing::EndsWith("ad_error_type=RevenueDuplicate ad_error_reason=00:00:05|0.002")));
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 #include "ads/mediation/FullScreenAds.h"
 #include "ads/mediation/MrecAd.h"
 #include "consent/DataUsageConsentManager.h"
+#include "core/managers/DateTimeUtility.h"
 #include "standins/mediation/AdMediationStandIn.h"
 #include "standins/mediation/HeaderBiddingStandIn.h"
 #include "support/RuntimeTest.h"
+#include "support/TimeServer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -104,6 +106,18 @@ protected:
         service.Initialize();
         RunUntil([&] { return TarnwickGames::Orrin::IsDecided(service.State().Value()); }, 10);
         return service.State().Value();
+    }
+
+    /// The network clock of the next run asks the server; call it before the run starts.
+    void AskTimeOf(const TimeServer& server) {
+        SetAsset("Config/DateTimeUtilityConfig.json",
+                 fmt::format(R"({{"NtpServer": "127.0.0.1", "NtpPort": {}}})", server.Port()));
+    }
+
+    /// Sets the network clock from the server's answer, as the load hook does, and waits for it.
+    void SyncNetworkTime() {
+        TarnwickGames::Orrin::DateTimeUtility::Start();
+        ASSERT_TRUE(Await([] { return TarnwickGames::Orrin::DateTimeUtility::Synced(); }));
     }
 
     /// Another SDK, as a new process would have.

@@ -1,5 +1,7 @@
 #include "ads/mediation/MediationFixture.h"
 
+#include <atomic>
+
 namespace Tests {
 namespace {
 
@@ -79,6 +81,45 @@ TEST_F(MediationThreads, TheSingleUnitBannerHearsItsUnitOnTheSdksThreadWhileItLo
     }
     EXPECT_EQ(trail.Count("Loaded"), 3);
     EXPECT_FALSE(trail.offMainThread);
+}
+
+TEST_F(MediationThreads, AnswersThatComeAfterTheRunHasEndedTouchNothingOfIt) {
+    bidding->script = {.hold = true};
+    Configure({{"androidFastBannerAdUnitId", ""}});
+    ASSERT_EQ(StartService(), InitializationResult::Initialized);
+    Banner().Load();
+    Service().Interstitial()->Load();
+    ASSERT_EQ(bidding->Requests(), (Strings{"bid-rewarded", "bid-banner", "bid-interstitial"}));
+    runtime.reset(); // the run ends with the bids and the ads still out
+    std::thread late([this] {
+        bidding->Release();
+        sdk->Callbacks(Sdk::ViewFormat::Banner).loaded.Raise("banner-default", Sdk::AdInfo{});
+        sdk->Callbacks(Sdk::ViewFormat::Mrec).revenuePaid.Raise("mrec-default", Sdk::AdInfo{});
+        sdk->Callbacks(Sdk::FullScreenFormat::Interstitial).loaded.Raise("interstitial-fast", Sdk::AdInfo{});
+    });
+    late.join();
+    Start(); // the next run hears nothing of the last one
+    Frames(2);
+    EXPECT_EQ(sdk->Loads("interstitial-default"), 0);
+}
+
+TEST_F(MediationThreads, AnswersThatComeWhileTheRunEndsTouchNothingOfIt) {
+    Configure({{"AmazonAdapterEnabled", false}});
+    ASSERT_EQ(StartService(), InitializationResult::Initialized);
+    std::atomic<bool> ended = false;
+    std::thread sdkThread([this, &ended] {
+        // Answers of every kind of ad object, before, during and for a while after the end of the run.
+        for (int after = 0, round = 0; after < 200 && round < 100'000; ++round) {
+            sdk->Callbacks(Sdk::ViewFormat::Banner).revenuePaid.Raise("banner-fast", Sdk::AdInfo{});
+            sdk->Callbacks(Sdk::ViewFormat::Mrec).loaded.Raise("mrec-default", Sdk::AdInfo{});
+            sdk->Callbacks(Sdk::FullScreenFormat::Rewarded).loaded.Raise("rewarded-fast", Sdk::AdInfo{});
+            after += ended ? 1 : 0;
+        }
+    });
+    Frames(3);
+    runtime.reset();
+    ended = true;
+    sdkThread.join();
 }
 
 } // namespace
