@@ -57,7 +57,7 @@ Area RegionLookup::ReadAnswer(GeoLocationDetectionURL method, std::string_view b
     if (!json.IsObject()) {
         json.Expected("an object");
     }
-    if (method == GeoLocationDetectionURL::PubVendors) {
+    if (method == GeoLocationDetectionURL::Google) {
         const auto inEea = json.Find("is_request_in_eea_or_unknown");
         return inEea && !inEea->IsNull() && inEea->AsBool() ? Area::EuropeEconomicArea : Area::Safe;
     }

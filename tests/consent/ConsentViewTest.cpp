@@ -19,7 +19,6 @@ protected:
     ConsentView() {
         Start();
         Screen::Instance().size = {1080, 1920};
-        PrivacyPolicy::SetScreenSize(1080, 1920);
         const auto* original = Resources::LoadTemplate("Pellam/ConsentPopup");
         EXPECT_NE(original, nullptr);
         prompt = &Instantiate(*original->GetComponent<DetailedConsentView>());

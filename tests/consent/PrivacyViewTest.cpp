@@ -43,7 +43,6 @@ protected:
     PrivacyView() {
         Start();
         Engine::Screen::Instance().size = {1080, 1920};
-        PrivacyPolicy::SetScreenSize(1080, 1920);
     }
 
     static PrivacyPolicyView& Only() {
