@@ -86,6 +86,20 @@ TEST_F(PrivacyView, ThePolicyOpensRenderedAndTheCloseButtonClosesIt) {
     EXPECT_TRUE(PrivacyPolicy::OpenPopups().empty());
 }
 
+TEST_F(PrivacyView, AWideScreenShowsTheWidePopupWhoseCloseButtonCloses) {
+    Engine::Screen::Instance().size = {1920, 1080};
+    PrivacyPolicy::DisplayTermsAndConditions();
+    Run(0.4);
+    PrivacyPolicyView& popup = Only();
+    EXPECT_EQ(popup.Owner().Name(), "PrivacyPopupWide");
+    Shoot("terms-wide");
+    const auto corners = popup.closeButton->Owner().GetComponent<Engine::RectTransform>()->ScreenCorners();
+    EXPECT_LT(corners[2].y, 1080.0f) << "the close button is on the screen";
+    Tap((corners[0] + corners[2]) * 0.5f);
+    Run(0.3);
+    EXPECT_TRUE(PrivacyPolicy::OpenPopups().empty());
+}
+
 TEST_F(PrivacyView, TappingALinkOfTheTermsOpensThePolicyOverThem) {
     PrivacyPolicy::DisplayTermsAndConditions();
     Run(0.4); // the popup grows into place
