@@ -186,8 +186,7 @@ TEST_F(ConsentQueries, TemplatesAndProvidersAnswerFromTheirMaps) {
     EXPECT_EQ(log->Count("Consent for Google ATP ID: 9 is No"), 1);
     Service().required = false;
     EXPECT_EQ(Manager::GetConsent(std::uint64_t{9}), UserResponse::Yes);
-    EXPECT_EQ(
-        log->Count("Consent is not required in this location from CMP. Returning Yes for Google ATP ID: 9."), 1);
+    EXPECT_EQ(log->Count("Consent is not required in this location from CMP. Returning Yes for Google ATP ID: 9."), 1);
     EXPECT_EQ(log->Count("User-Consented ATP IDs: 1, 1, x, 3"), 1);
     EXPECT_EQ(log->Count("Disclosed ATP IDs: 9"), 1);
 }

@@ -95,12 +95,12 @@ TEST_F(ConsentView, TheTemplateChecksNameWhatABarePopupLacks) {
     bare->GetComponent<DetailedConsentView>()->OnValidate();
     bare->GetComponent<DataConsentLocalizedView>()->OnValidate();
     EXPECT_EQ(log->Errors().size(), 5u);
-    for (const char* message : {"consentText cannot be null.", "okButton; 'Confirm Button' cannot be null.",
-                                "popupAnimator component is missing.",
-                                "dataStore is needed for localization, cannot be null.",
-                                "DataConsentCheckText is needed for localization, cannot be null.",
-                                "thanksForDownloadingText is null, is there a missing reference?",
-                                "ThanksForDownloadingText is null.", "ConfirmAndPlayText is null."}) {
+    for (const char* message :
+         {"consentText cannot be null.", "okButton; 'Confirm Button' cannot be null.",
+          "popupAnimator component is missing.", "dataStore is needed for localization, cannot be null.",
+          "DataConsentCheckText is needed for localization, cannot be null.",
+          "thanksForDownloadingText is null, is there a missing reference?", "ThanksForDownloadingText is null.",
+          "ConfirmAndPlayText is null."}) {
         EXPECT_EQ(log->Count(message), 1) << message;
     }
 }

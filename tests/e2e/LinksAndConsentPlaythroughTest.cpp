@@ -64,8 +64,8 @@ TEST(LinksAndConsentPlaythrough, TheStartAddressAndALaterOneReachTheAttributionS
     EXPECT_EQ(Engine::DeepLinks::Instance().AbsoluteURL(), "vantari://shop");
     session.Quit();
 
-    EXPECT_EQ(RecordedDeeplinks(folder.Path()), (std::vector<std::string>{"vantari://level/3?from=mail",
-                                                                           "vantari://shop"}));
+    EXPECT_EQ(RecordedDeeplinks(folder.Path()),
+              (std::vector<std::string>{"vantari://level/3?from=mail", "vantari://shop"}));
     const std::string log = ReadFile(folder.Path() + "/playtest.log");
     EXPECT_NE(log.find("Setting Facebook App Id: 4051237"), std::string::npos);
     // Start-up telemetry names the adapter as the dashboards know it.

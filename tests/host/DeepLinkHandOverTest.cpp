@@ -1,5 +1,6 @@
-#include "engine/platform/DeepLinks.h"
 #include "host/DeepLinkHandOver.h"
+
+#include "engine/platform/DeepLinks.h"
 #include "host/InstanceLock.h"
 #include "support/Folders.h"
 

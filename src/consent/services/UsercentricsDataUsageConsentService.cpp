@@ -110,7 +110,8 @@ void UsercentricsDataUsageConsentService::OnInitialize(Orrin::SetResult setResul
     }
     if (auto* timeouts = TimeoutManager::Instance()) {
         timeouts->CreateContext(std::string(TimeoutContext), config->StartTimeout);
-        timeouts->StartListeningForTimeout(TimeoutContext, {this, &UsercentricsDataUsageConsentService::OnStartTimeout});
+        timeouts->StartListeningForTimeout(TimeoutContext,
+                                           {this, &UsercentricsDataUsageConsentService::OnStartTimeout});
     }
     try {
         platform->Configure(config->RulesetID(), config->SettingsID(), config->Options.options);
@@ -188,8 +189,10 @@ Engine::Routine UsercentricsDataUsageConsentService::OnReady(Sdk::ConsentReadySt
         if (_isConsentRequiredInThisLocation && !_shouldCollectConsent) {
             ApplyConsents(status.consents);
         }
-        platform->OnConsentUpdated(Engine::OnMainThread(this, &UsercentricsDataUsageConsentService::OnConsentUpdatedNotification));
-        platform->OnConsentMediation(Engine::OnMainThread(this, &UsercentricsDataUsageConsentService::OnConsentMediation));
+        platform->OnConsentUpdated(
+            Engine::OnMainThread(this, &UsercentricsDataUsageConsentService::OnConsentUpdatedNotification));
+        platform->OnConsentMediation(
+            Engine::OnMainThread(this, &UsercentricsDataUsageConsentService::OnConsentMediation));
     } catch (const std::exception& error) {
         Logger().Fatal("Error occurred while reading the consent platform's data", error);
         SetFailureReason(FailureReason::ThirdParty);
@@ -218,7 +221,8 @@ void UsercentricsDataUsageConsentService::Report(InitializationResult result) {
     if (result == InitializationResult::Initialized || _startPending) {
         _startPending = false;
         if (auto* timeouts = TimeoutManager::Instance()) {
-            timeouts->StopListeningForTimeout(TimeoutContext, {this, &UsercentricsDataUsageConsentService::OnStartTimeout});
+            timeouts->StopListeningForTimeout(TimeoutContext,
+                                              {this, &UsercentricsDataUsageConsentService::OnStartTimeout});
         }
         _setResult(result);
     }
@@ -280,7 +284,8 @@ void UsercentricsDataUsageConsentService::ShowAdvancedConsentForm() {
         settings.statusBarColor = config->Options.options.statusBarColor;
         settings.disableSystemBackButton = config->Options.options.disableSystemBackButton;
     }
-    platform->ShowSecondLayer(settings, Engine::OnMainThread(this, &UsercentricsDataUsageConsentService::OnSecondLayerClosed));
+    platform->ShowSecondLayer(settings,
+                              Engine::OnMainThread(this, &UsercentricsDataUsageConsentService::OnSecondLayerClosed));
 }
 
 void UsercentricsDataUsageConsentService::LogTCFData() {

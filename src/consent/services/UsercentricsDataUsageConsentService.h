@@ -41,9 +41,10 @@ public:
 /// Plugs the consent-management platform of the host into the consent manager: starts it, takes over the region,
 /// the consent strings and the per-service consents, shows its two layers and passes every change on. Every answer
 /// of the platform reaches it through the main-thread queue.
-class UsercentricsDataUsageConsentService final : public Orrin::Service<UsercentricsDataUsageConsentService, DataUsageConsentManager,
-                                                           DataUsageConsentConfig, DataUsageConsentDebugger>,
-                                     public IDataUsageConsentService {
+class UsercentricsDataUsageConsentService final
+    : public Orrin::Service<UsercentricsDataUsageConsentService, DataUsageConsentManager, DataUsageConsentConfig,
+                            DataUsageConsentDebugger>,
+      public IDataUsageConsentService {
 public:
     static constexpr std::string_view TimeoutContext = "UsercentricsDataUsageConsentService";
 
