@@ -1,6 +1,7 @@
 #include "host/CurlHttpClient.h"
 
 #include <curl/curl.h>
+#include <fmt/core.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 
@@ -8,13 +9,33 @@
 #include <stdexcept>
 
 namespace Host {
+namespace {
+
+/// What has come of an answer's body, and the most that is taken.
+struct Body {
+    std::string text;
+    std::size_t maxBytes = 0; ///< 0 for no bound.
+};
+
+/// Stops the transfer once the body would pass its bound.
+std::size_t Collect(char* data, std::size_t size, std::size_t count, void* into) {
+    auto* body = static_cast<Body*>(into);
+    const std::size_t length = size * count;
+    if (body->maxBytes != 0 && body->text.size() + length > body->maxBytes) {
+        return 0;
+    }
+    body->text.append(data, length);
+    return length;
+}
+
+} // namespace
 
 struct CurlHttpClient::Job {
     Engine::WebRequest request;
     std::function<void(Engine::WebResponse)> onDone;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
-    std::string body;
+    Body body;
     char error[CURL_ERROR_SIZE] = {};
 
     ~Job() {
@@ -24,15 +45,6 @@ struct CurlHttpClient::Job {
         }
     }
 };
-
-namespace {
-
-std::size_t Collect(char* data, std::size_t size, std::size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
-}
-
-} // namespace
 
 CurlHttpClient::CurlHttpClient() {
     if (curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {
@@ -93,6 +105,7 @@ void CurlHttpClient::Run() {
             curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
             curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(job->request.timeout * 1000));
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
+            job->body.maxBytes = job->request.maxBytes;
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, &job->body);
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job->error);
             for (const auto& [name, value] : job->request.headers) {
@@ -123,7 +136,9 @@ void CurlHttpClient::Run() {
             curl_easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &status);
             response.status = static_cast<int>(status);
             if (message->data.result == CURLE_OK) {
-                response.body = std::move(job->body);
+                response.body = std::move(job->body.text);
+            } else if (message->data.result == CURLE_WRITE_ERROR) {
+                response.error = fmt::format("The answer is longer than {} bytes", job->request.maxBytes);
             } else {
                 response.error = *job->error ? job->error : curl_easy_strerror(message->data.result);
             }

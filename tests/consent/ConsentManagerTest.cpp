@@ -57,6 +57,8 @@ struct LookupCase {
 };
 
 TEST_F(ConsentTest, TheRegionLookupReadsGoodAnswersAndFailsSafeOnBadOnes) {
+    const std::string oversized =
+        R"({"is_request_in_eea_or_unknown": true, "padding": ")" + std::string(16384, 'x') + "\"}";
     const std::vector<LookupCase> cases = {
         {"Google", R"({"is_request_in_eea_or_unknown": true})", 200, Area::EuropeEconomicArea, ""},
         {"Google", "{}", 200, Area::Safe, ""},
@@ -67,6 +69,8 @@ TEST_F(ConsentTest, TheRegionLookupReadsGoodAnswersAndFailsSafeOnBadOnes) {
         {"Google", R"({"is_request_in_eea_or_unknown": )", 200, Area::Safe, "GDPR fetching failed"},
         {"Google", "[true]", 200, Area::Safe, "GDPR fetching failed"},
         {"Google", "{}", 503, Area::Safe, "Request error - HTTP status 503 with Google"},
+        {"Google", oversized.c_str(), 200, Area::Safe,
+         "Request error - The answer is longer than 16384 bytes with Google"},
     };
     for (const LookupCase& lookup : cases) {
         SCOPED_TRACE(lookup.body);

@@ -55,6 +55,14 @@ TEST_F(CurlHttpClient, FetchesWithHeadersAndFollowsRedirects) {
     EXPECT_EQ(moved.body, "hello ");
 }
 
+TEST_F(CurlHttpClient, StopsAnAnswerLongerThanTheRequestTakes) {
+    const auto within = Fetch({.url = Url("/hello"), .headers = {{"X-Name", "Ada"}}, .maxBytes = 9});
+    EXPECT_EQ(within.body, "hello Ada") << within.error;
+    const auto over = Fetch({.url = Url("/hello"), .headers = {{"X-Name", "Ada"}}, .maxBytes = 8});
+    EXPECT_EQ(over.error, "The answer is longer than 8 bytes");
+    EXPECT_EQ(over.body, "");
+}
+
 TEST_F(CurlHttpClient, ReportsStatusesRefusalsAndUnreachableHosts) {
     const auto missing = Fetch({.url = Url("/nothing")});
     EXPECT_TRUE(missing.Succeeded());

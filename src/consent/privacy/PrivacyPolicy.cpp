@@ -159,12 +159,19 @@ void PrivacyPolicy::OnInitialize(Orrin::SetResult setResult) {
     _fetchRoutine = Orrin::Routines::Extensions::Start(FetchTexts());
 }
 
+namespace {
+
+/// A policy is a few pages of text; a longer answer is not one.
+constexpr std::size_t MaxTextBytes = 512 * 1024;
+
+} // namespace
+
 std::shared_ptr<PrivacyPolicy::Fetch> PrivacyPolicy::StartFetch(const std::string& url) {
     if (Trimmed(url).empty()) {
         return nullptr;
     }
     auto fetch = std::make_shared<Fetch>();
-    Engine::Network::Send({.url = Trimmed(url), .headers = {}, .timeout = 60},
+    Engine::Network::Send({.url = Trimmed(url), .headers = {}, .timeout = 60, .maxBytes = MaxTextBytes},
                           {this, [fetch](const Engine::WebResponse& response) {
                                fetch->response = response;
                                fetch->done = true;

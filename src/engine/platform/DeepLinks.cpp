@@ -34,14 +34,13 @@ DeepLinks& DeepLinks::Instance() {
     return PerRun<Holder>().links;
 }
 
-void DeepLinks::Open(const std::string& url) {
+void DeepLinks::Open(std::string url) {
     if (!IsDeepLink(url)) {
         Log::Warning("An address that opens the app is refused");
         return;
     }
     _absoluteURL = url;
-    const std::string opened = url; // a subscriber may open another
-    _activated.Raise(opened);
+    _activated.Raise(url); // its own copy: a subscriber may open another
 }
 
 bool IsDeepLink(std::string_view url) {

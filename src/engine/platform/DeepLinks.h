@@ -23,7 +23,7 @@ public:
     Event<const std::string&>& DeepLinkActivated() { return _activated; }
     /// From the host, on the main thread: the running app is opened with the address. One that IsDeepLink refuses is
     /// logged and dropped.
-    void Open(const std::string& url);
+    void Open(std::string url);
 
     /// Takes the address of the start from the run's platform.
     DeepLinks();

@@ -3,6 +3,7 @@
 #include "engine/base/Action.h"
 #include "engine/base/Names.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -31,7 +32,8 @@ struct FixedReachability final : IReachability {
 struct WebRequest {
     std::string url;
     std::map<std::string, std::string> headers;
-    double timeout = 60; ///< Seconds for the whole exchange.
+    double timeout = 60;      ///< Seconds for the whole exchange.
+    std::size_t maxBytes = 0; ///< The longest body taken: a longer answer fails. 0 for no bound.
 };
 
 struct WebResponse {
@@ -55,7 +57,8 @@ namespace Network {
 /// NotReachable when the host provides no IReachability.
 NetworkReachability Reachability();
 
-/// Fetches over HTTP or HTTPS; any other address fails, and so does a status outside 200 to 299.
+/// Fetches over HTTP or HTTPS; any other address fails, and so does a status outside 200 to 299 and a body longer
+/// than the request's bound.
 /// `onDone` runs on the main thread, never inside this call.
 void Send(const WebRequest& request, Action<const WebResponse&> onDone);
 
