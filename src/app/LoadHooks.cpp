@@ -9,7 +9,7 @@
 #include "app/Types.h"
 #include "consent/DataUsageConsentManager.h"
 #include "consent/privacy/PrivacyPolicy.h"
-#include "consent/services/ConsentPlatformService.h"
+#include "consent/services/UsercentricsDataUsageConsentService.h"
 #include "core/managers/DateTimeUtility.h"
 #include "core/managers/GlobalEventsManager.h"
 #include "core/managers/InternetConnectionManager.h"
@@ -46,7 +46,8 @@ void TrackPackages() {
         {"Hollin", &TarnwickGames::HollinModule::Hollin::Instance()},
         {"Quillet", &TarnwickGames::QuilletModule::Quillet::Instance()},
         {"DataUsageConsentManager", &consent, &consent},
-        {"ConsentPlatformService", &TarnwickGames::DataUsageConsent::Services::ConsentPlatformService::Instance()},
+        {"UsercentricsDataUsageConsentService",
+         &TarnwickGames::DataUsageConsent::Services::Usercentrics::UsercentricsDataUsageConsentService::Instance()},
         {"Tessit", &TarnwickGames::TessitModule::Tessit::Instance()},
         {"Skarn", &Skarn::Skarn::Instance()},
         {"AdmostRemoteConfigService", &Skarn::Services::Admost::AdmostRemoteConfigService::Instance()},
@@ -78,7 +79,8 @@ std::vector<Engine::LoadHook> LoadHooks() {
         {LoadStage::AfterSceneLoad, Managers::PauseStateManager::Inject},
         {LoadStage::AfterSceneLoad, TarnwickGames::RimsbyModule::Rimsby::InjectModule},
         {LoadStage::BeforeSceneLoad, TarnwickGames::PrivacyPolicyPopup::PrivacyPolicy::Inject},
-        {LoadStage::BeforeSceneLoad, TarnwickGames::DataUsageConsent::Services::ConsentPlatformService::Inject},
+        {LoadStage::BeforeSceneLoad,
+         TarnwickGames::DataUsageConsent::Services::Usercentrics::UsercentricsDataUsageConsentService::Inject},
         {LoadStage::AfterSceneLoad, TarnwickGames::DataUsageConsent::DataUsageConsentManager::Inject},
         {LoadStage::AfterSceneLoad, Game::DebugOptions::Register},
         {LoadStage::BeforeSceneLoad, TarnwickGames::TessitModule::Services::Store::StoreIapService::Inject},

@@ -9,7 +9,7 @@
 #include "consent/DataUsageConsentConfig.h"
 #include "consent/popups/ConsentPrompt.h"
 #include "consent/privacy/PrivacyPolicy.h"
-#include "consent/services/ConsentPlatformService.h"
+#include "consent/services/UsercentricsDataUsageConsentService.h"
 #include "core/logging/LoggerConfig.h"
 #include "core/managers/DateTimeUtility.h"
 #include "economy/inventory/HollinConfig.h"
@@ -31,7 +31,7 @@ void RegisterModuleTypes(Engine::TypeRegistry& types) {
     types.Add<TarnwickGames::HollinModule::HollinConfig, TarnwickGames::HollinModule::Models::Item>();
     types.Add<Engine::AudioMixer, Engine::AudioSource, Engine::AudioListener>();
     types.Add<TarnwickGames::DataUsageConsent::DataUsageConsentConfig,
-              TarnwickGames::DataUsageConsent::Services::ConsentPlatformServiceConfig,
+              TarnwickGames::DataUsageConsent::Services::Usercentrics::UsercentricsDataUsageConsentServiceConfig,
               TarnwickGames::DataUsageConsent::DetailedConsentView,
               TarnwickGames::PrivacyPolicyPopup::PrivacyPolicyConfig,
               TarnwickGames::PrivacyPolicyPopup::PrivacyPolicyView>();

@@ -43,6 +43,7 @@ void DataUsageConsentConfig::Describe(Engine::Fields& fields) {
     fields.Add("GeoLocationDetectionMethod", GeoLocationDetectionMethod);
     fields.Add("DefaultPopupTemplate", DefaultPopupTemplate);
     fields.Add("AgeRestriction", AgeRestriction);
+    fields.Add("LocalizationDataStore", LocalizationDataStore);
     fields.Add("UseNativeTexts", UseNativeTexts);
     fields.Add("PreATTPopupEnabled", PreATTPopupEnabled);
     fields.Add("UsageDescription", UsageDescription);
@@ -355,18 +356,18 @@ UserResponse DataUsageConsentManager::GetConsent(int vendorID, const std::vector
 UserResponse DataUsageConsentManager::GetConsent(std::uint64_t providerID) {
     auto& logger = Instance().Logger();
     if (!IsConsentRequiredInThisLocationFromCmp()) {
-        logger.DebugFormat("Consent is not required in this location from CMP. Returning Yes for ATP ID: {0}.",
+        logger.DebugFormat("Consent is not required in this location from CMP. Returning Yes for Google ATP ID: {0}.",
                            providerID);
         return UserResponse::Yes;
     }
     const auto& atp = Instance()._atpMap;
     if (!atp) {
-        logger.WarnFormat("AtpMap is null. Returning Unknown for ATP {0}", providerID);
+        logger.WarnFormat("AtpMap is null. Returning Unknown for Google ATP {0}", providerID);
         return UserResponse::Unknown;
     }
     const UserResponse answer =
         std::ranges::find(*atp, providerID) != atp->end() ? UserResponse::Yes : UserResponse::No;
-    logger.DebugFormat("Consent for ATP ID: {0} is {1}", providerID, Engine::NameOf(answer));
+    logger.DebugFormat("Consent for Google ATP ID: {0} is {1}", providerID, Engine::NameOf(answer));
     return answer;
 }
 

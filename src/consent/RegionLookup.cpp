@@ -15,6 +15,8 @@ using Orrin::Managers::TimeoutManager;
 
 constexpr std::string_view TimeoutContext = "DataUsageConsentManager";
 constexpr double LookupSeconds = 7;
+/// Both services answer with a small object.
+constexpr std::size_t MaxAnswerBytes = 16 * 1024;
 
 std::string ToUpperInvariant(std::string text) {
     std::ranges::transform(text, text.begin(), [](char letter) {
@@ -46,7 +48,8 @@ void RegionLookup::Start(const DataUsageConsentConfig& config) {
     }
     _waiting = true;
     const std::string url = host + std::string(userLookup ? UserLookupPath : PubVendorsPath);
-    Engine::Network::Send({.url = url, .headers = {}, .timeout = LookupSeconds}, {this, &RegionLookup::OnCompleted});
+    Engine::Network::Send({.url = url, .headers = {}, .timeout = LookupSeconds, .maxBytes = MaxAnswerBytes},
+                          {this, &RegionLookup::OnCompleted});
     if (auto* timeouts = TimeoutManager::Instance()) {
         timeouts->StartListeningForTimeout(TimeoutContext, {this, &RegionLookup::OnTimeout});
     }
@@ -57,7 +60,7 @@ Area RegionLookup::ReadAnswer(GeoLocationDetectionURL method, std::string_view b
     if (!json.IsObject()) {
         json.Expected("an object");
     }
-    if (method == GeoLocationDetectionURL::PubVendors) {
+    if (method == GeoLocationDetectionURL::Google) {
         const auto inEea = json.Find("is_request_in_eea_or_unknown");
         return inEea && !inEea->IsNull() && inEea->AsBool() ? Area::EuropeEconomicArea : Area::Safe;
     }

@@ -36,7 +36,7 @@ private:
     void Fail(std::string_view reason);
 
     Utilities::Logger& _logger;
-    GeoLocationDetectionURL _method = GeoLocationDetectionURL::PubVendors;
+    GeoLocationDetectionURL _method = GeoLocationDetectionURL::Google;
     Area _region = Area::Safe;
     bool _failed = false;
     bool _started = false;

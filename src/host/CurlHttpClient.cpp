@@ -1,23 +1,41 @@
 #include "host/CurlHttpClient.h"
 
 #include <curl/curl.h>
-#include <fmt/format.h>
+#include <fmt/core.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 
-#include <algorithm>
 #include <map>
 #include <stdexcept>
 
 namespace Host {
+namespace {
+
+/// What has come of an answer's body, and the most that is taken.
+struct Body {
+    std::string text;
+    std::size_t maxBytes = 0; ///< 0 for no bound.
+};
+
+/// Stops the transfer once the body would pass its bound.
+std::size_t Collect(char* data, std::size_t size, std::size_t count, void* into) {
+    auto* body = static_cast<Body*>(into);
+    const std::size_t length = size * count;
+    if (body->maxBytes != 0 && body->text.size() + length > body->maxBytes) {
+        return 0;
+    }
+    body->text.append(data, length);
+    return length;
+}
+
+} // namespace
 
 struct CurlHttpClient::Job {
     Engine::WebRequest request;
     std::function<void(Engine::WebResponse)> onDone;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
-    std::string body;
-    bool tooLong = false;
+    Body body;
     char error[CURL_ERROR_SIZE] = {};
 
     ~Job() {
@@ -27,22 +45,6 @@ struct CurlHttpClient::Job {
         }
     }
 };
-
-namespace {
-
-// Stops the transfer, by taking less than it was given, once the body would pass the request's limit.
-std::size_t Collect(char* data, std::size_t size, std::size_t count, void* target) {
-    auto& job = *static_cast<CurlHttpClient::Job*>(target);
-    const std::size_t bytes = size * count;
-    if (bytes > job.request.maxBytes - std::min(job.body.size(), job.request.maxBytes)) {
-        job.tooLong = true;
-        return 0;
-    }
-    job.body.append(data, bytes);
-    return bytes;
-}
-
-} // namespace
 
 CurlHttpClient::CurlHttpClient() {
     if (curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {
@@ -103,8 +105,11 @@ void CurlHttpClient::Run() {
             curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
             curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(job->request.timeout * 1000));
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, job.get());
-            curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job->request.maxBytes));
+            job->body.maxBytes = job->request.maxBytes;
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &job->body);
+            if (job->request.maxBytes != 0) { // refused at once when the answer declares its length
+                curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job->request.maxBytes));
+            }
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job->error);
             for (const auto& [name, value] : job->request.headers) {
                 std::string line = name;
@@ -134,9 +139,9 @@ void CurlHttpClient::Run() {
             curl_easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &status);
             response.status = static_cast<int>(status);
             if (message->data.result == CURLE_OK) {
-                response.body = std::move(job->body);
-            } else if (job->tooLong || message->data.result == CURLE_FILESIZE_EXCEEDED) {
-                response.error = fmt::format("the answer is longer than {} bytes", job->request.maxBytes);
+                response.body = std::move(job->body.text);
+            } else if (message->data.result == CURLE_WRITE_ERROR || message->data.result == CURLE_FILESIZE_EXCEEDED) {
+                response.error = fmt::format("The answer is longer than {} bytes", job->request.maxBytes);
             } else {
                 response.error = *job->error ? job->error : curl_easy_strerror(message->data.result);
             }

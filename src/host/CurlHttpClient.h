@@ -21,10 +21,9 @@ public:
 
     void Send(const Engine::WebRequest& request, std::function<void(Engine::WebResponse)> onDone) override;
 
-    /// One request under way, filled on the client's thread.
+private:
     struct Job;
 
-private:
     void Run();
 
     void* _multi = nullptr;

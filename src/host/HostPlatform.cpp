@@ -32,6 +32,7 @@ Engine::Platform MakePlatform(const Options& options, const std::string& assets,
     Engine::Platform platform;
     platform.assetsFolder = assets;
     platform.dataFolder = data;
+    platform.application.absoluteURL = options.deepLink;
     platform.device.language = Language();
     platform.seed = std::random_device{}();
     platform.Provide<Engine::IClock>(std::make_shared<Engine::SystemClock>());

@@ -31,6 +31,7 @@ InstanceLock::InstanceLock(const std::string& dataFolder) {
     if (_file < 0) {
         _problem = "cannot open " + path + ": " + std::strerror(errno);
     } else if (flock(_file, LOCK_EX | LOCK_NB) != 0) {
+        _heldElsewhere = errno == EWOULDBLOCK;
         _problem = errno == EWOULDBLOCK ? "another copy is already running on the data folder " + dataFolder
                                         : "cannot lock " + path + ": " + std::strerror(errno);
         close(_file);

@@ -17,10 +17,13 @@ public:
     bool Held() const { return _file >= 0 || _unwritable; }
     /// Why it is not held.
     const std::string& Problem() const { return _problem; }
+    /// Whether it is not held because another copy runs on the folder.
+    bool HeldElsewhere() const { return _heldElsewhere; }
 
 private:
     int _file = -1;
     bool _unwritable = false;
+    bool _heldElsewhere = false;
     std::string _problem;
 };
 

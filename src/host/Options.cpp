@@ -1,5 +1,7 @@
 #include "host/Options.h"
 
+#include "engine/platform/DeepLinks.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
@@ -23,6 +25,15 @@ Options Options::Parse(int argc, char** argv) {
                    "The consent rules of the player's region: TCF (default), CCPA or none")
         ->transform(CLI::CheckedTransformer(regions, CLI::ignore_case))
         ->type_name("REGION");
+    app.add_option("--deep-link", options.deepLink,
+                   "Open the game with the address URL, as a link to it does; with the game already running on the "
+                   "data folder, hand URL to it and quit")
+        ->check([](const std::string& url) {
+            return Engine::IsDeepLink(url) ? std::string()
+                                           : "an address with a scheme, such as vantari://shop, without spaces, "
+                                             "of 2048 characters at most";
+        })
+        ->type_name("URL");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -16,6 +16,8 @@ struct Options {
     int frames = 1;         ///< How many frames run before the screenshot is taken.
     /// The legal region that the consent platform's stand-in finds the player in.
     Sdk::ConsentVariant consentRegion = Sdk::ConsentVariant::TCF;
+    /// The address that opens the game, as a link to it does; empty for none.
+    std::string deepLink;
 
     /// Exits on --help and on a mistake, with the usage or the reason.
     static Options Parse(int argc, char** argv);

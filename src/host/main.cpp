@@ -1,9 +1,11 @@
 #include "app/App.h"
 #include "engine/audio/AudioMixerOutput.h"
 #include "engine/platform/DebugPanel.h"
+#include "engine/platform/DeepLinks.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/DrawList.h"
 #include "host/DebugOverlay.h"
+#include "host/DeepLinkHandOver.h"
 #include "host/FileLog.h"
 #include "host/Folders.h"
 #include "host/FramePacer.h"
@@ -16,6 +18,8 @@
 #include "standins/views/StandInScreens.h"
 
 #include <fmt/core.h>
+
+#include <chrono>
 
 // The desktop program: a window that shows the game and hands it the mouse, the keys and a gamepad.
 int main(int argc, char** argv) {
@@ -31,9 +35,17 @@ int main(int argc, char** argv) {
     }
     const std::string data = options.dataDir.empty() ? UserDataFolder() : options.dataDir;
     const InstanceLock lock(data);
+    if (!lock.Held() && lock.HeldElsewhere() && !options.deepLink.empty()) {
+        if (const std::string problem = HandOverDeepLink(data, options.deepLink); !problem.empty()) {
+            return fail(problem);
+        }
+        fmt::print("vantari: handed {} to the game that runs on {}\n", options.deepLink, data);
+        return 0;
+    }
     if (!lock.Held()) {
         return fail(lock.Problem());
     }
+    DeepLinkInbox inbox(data);
     const auto log = std::make_shared<FileLog>(data + "/vantari.log");
     Window window("Vantari", 540, 960);
     if (!window.IsOpen()) {
@@ -68,7 +80,14 @@ int main(int argc, char** argv) {
     FramePacer pacer;
     int frames = 0;
     bool shotFailed = false;
+    auto lookedForLinks = std::chrono::steady_clock::now();
     while (input.Poll(runtime, overlay.get())) {
+        if (const auto now = std::chrono::steady_clock::now(); now - lookedForLinks > std::chrono::milliseconds(250)) {
+            lookedForLinks = now;
+            for (const std::string& url : inbox.Take()) {
+                Engine::DeepLinks::Instance().Open(url);
+            }
+        }
         const glm::ivec2 size = window.DrawableSize();
         Engine::Screen::Instance().size = Engine::Vec2(size);
         runtime.Frame();

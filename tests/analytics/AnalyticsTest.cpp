@@ -1,6 +1,7 @@
 #include "analytics/AnalyticsFixture.h"
 #include "analytics/VistrelUtility.h"
 #include "engine/assets/Resources.h"
+#include "game/EventNames.h"
 #include "game/flow/Levels.h"
 #include "game/flow/PlayerDataManager.h"
 #include "game/flow/ServiceManagers.h"
@@ -332,6 +333,17 @@ TEST_F(AnalyticsTest, NamesFollowTheTagsAndTheShippedEventsTableHasNoError) {
     EXPECT_EQ(std::ranges::count(message, '['), 2) << message;
     VistrelModule::VistrelConfig::ValidateEvents(&Vistrel::Config()->events, message, kind);
     EXPECT_NE(kind, VistrelModule::Models::MessageType::Error) << message;
+
+    // The build writes the constants from the shipped table: one a key, named by the key in a capital and small
+    // letters, holding the key.
+    using VistrelModule::Generated::EventNames;
+    std::vector<std::string> keys;
+    for (const auto& [key, event] : Vistrel::Config()->events) {
+        keys.push_back(key);
+    }
+    EXPECT_EQ(std::vector<std::string>(EventNames::All.begin(), EventNames::All.end()), keys);
+    EXPECT_EQ(EventNames::Ecpmgreaterthan10, "ecpmGreaterThan10");
+    EXPECT_EQ(EventNames::Cumulativerevenuegreaterthan200, "cumulativeRevenueGreaterThan200");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/ShippedAssets.h"
 
+#include "consent/popups/ConsentPrompt.h"
 #include "core/storage/Encryptor.h"
 #include "economy/shop/ShopDatabase.h"
 #include "economy/shop/ShopScene.h"
@@ -89,7 +90,7 @@ TEST_F(ShippedAssets, TheShopsDataRoomAndPicturesLoad) {
     EXPECT_EQ(TakeErrors(), Strings{});
 }
 
-TEST_F(ShippedAssets, EveryScreenTemplateAndBothGameScenesLoadAndTheRatingPromptPassesItsChecks) {
+TEST_F(ShippedAssets, EveryScreenTemplateAndBothGameScenesLoadAndThePromptsPassTheirChecks) {
     for (const std::string& path : ShippedJsonFiles("Pellam")) {
         SceneObject* screen = Resources::LoadTemplate(path);
         ASSERT_NE(screen, nullptr) << path;
@@ -98,6 +99,16 @@ TEST_F(ShippedAssets, EveryScreenTemplateAndBothGameScenesLoadAndTheRatingPrompt
                  Engine::Inactive::Include)) {
             prompt->OnValidate();
         }
+        for (const auto* prompt : screen->GetComponentsInChildren<TarnwickGames::DataUsageConsent::DetailedConsentView>(
+                 Engine::Inactive::Include)) {
+            prompt->OnValidate();
+        }
+        for (const auto* view :
+             screen->GetComponentsInChildren<TarnwickGames::DataUsageConsent::DataConsentLocalizedView>(
+                 Engine::Inactive::Include)) {
+            view->OnValidate();
+        }
+        EXPECT_EQ(log->Count(" is null"), 0) << path << " misses what its consent notice needs";
         EXPECT_EQ(TakeErrors(), Strings{}) << path;
     }
     for (const char* path : {"Scenes/Splash", "Scenes/Game"}) {

@@ -4,7 +4,7 @@
 #include "consent/LoopbackHttp.h"
 #include "consent/popups/ConsentPrompt.h"
 #include "consent/privacy/PrivacyPolicy.h"
-#include "consent/services/ConsentPlatformService.h"
+#include "consent/services/UsercentricsDataUsageConsentService.h"
 #include "core/managers/InternetConnectionManager.h"
 #include "engine/scene/Scenes.h"
 #include "standins/consent/ConsentPlatformStandIn.h"
@@ -78,7 +78,7 @@ protected:
                  R"({"Canvas": {}, "DetailedConsentView": {"thanksForDownloadingText": "Hi"},
                                                      "children": [{"name": "Hi", "Text": {"text": "Hi {0}"}}]})");
         SetAsset("Templates/PrivacyPopup.json", R"({"PrivacyPolicyView": {}})");
-        SetAsset("Config/ConsentPlatformServiceConfig.json", "{}");
+        SetAsset("Config/UsercentricsDataUsageConsentServiceConfig.json", "{}");
         SetPrivacy(R"("Mode": "OpenWebpage")");
         SetConsent("");
     }

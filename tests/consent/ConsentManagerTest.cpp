@@ -57,21 +57,25 @@ struct LookupCase {
 };
 
 TEST_F(ConsentTest, TheRegionLookupReadsGoodAnswersAndFailsSafeOnBadOnes) {
+    const std::string oversized =
+        R"({"is_request_in_eea_or_unknown": true, "padding": ")" + std::string(16384, 'x') + "\"}";
     const std::vector<LookupCase> cases = {
-        {"PubVendors", R"({"is_request_in_eea_or_unknown": true})", 200, Area::EuropeEconomicArea, ""},
-        {"PubVendors", "{}", 200, Area::Safe, ""},
+        {"Google", R"({"is_request_in_eea_or_unknown": true})", 200, Area::EuropeEconomicArea, ""},
+        {"Google", "{}", 200, Area::Safe, ""},
         {"UserLookup", R"({"identifier": "gdpr", "country": "DE"})", 200, Area::EuropeEconomicArea, ""},
         {"UserLookup", R"({"identifier": "ccpa"})", 200, Area::California, ""},
         {"UserLookup", R"({"identifier": "none"})", 200, Area::Safe, ""},
         {"UserLookup", R"({"country": "DE"})", 200, Area::Safe, "identifier"},
-        {"PubVendors", R"({"is_request_in_eea_or_unknown": )", 200, Area::Safe, "GDPR fetching failed"},
-        {"PubVendors", "[true]", 200, Area::Safe, "GDPR fetching failed"},
-        {"PubVendors", "{}", 503, Area::Safe, "Request error - HTTP status 503 with PubVendors"},
+        {"Google", R"({"is_request_in_eea_or_unknown": )", 200, Area::Safe, "GDPR fetching failed"},
+        {"Google", "[true]", 200, Area::Safe, "GDPR fetching failed"},
+        {"Google", "{}", 503, Area::Safe, "Request error - HTTP status 503 with Google"},
+        {"Google", oversized.c_str(), 200, Area::Safe,
+         "Request error - The answer is longer than 16384 bytes with Google"},
     };
     for (const LookupCase& lookup : cases) {
         SCOPED_TRACE(lookup.body);
         LoopbackServer answering;
-        answering.Answer(lookup.method == std::string("PubVendors") ? "/getconfig/pubvendors" : "/api/v1/user-lookup",
+        answering.Answer(lookup.method == std::string("Google") ? "/getconfig/pubvendors" : "/api/v1/user-lookup",
                          lookup.body, lookup.status);
         SetAsset(
             "Config/DataUsageConsentConfig.json",
@@ -178,10 +182,15 @@ TEST_F(ConsentQueries, TemplatesAndProvidersAnswerFromTheirMaps) {
     EXPECT_EQ(Manager::GetConsent("ads"), UserResponse::Unknown);
 
     EXPECT_EQ(Manager::GetConsent(std::uint64_t{1}), UserResponse::Unknown);
+    EXPECT_EQ(log->Count("AtpMap is null. Returning Unknown for Google ATP 1"), 1);
     Service().Choose("", "2~1.1.x.3~dv.3.9");
     EXPECT_EQ(Manager::AtpMap(), (std::vector<std::uint64_t>{1, 3}));
     EXPECT_EQ(Manager::GetConsent(std::uint64_t{3}), UserResponse::Yes);
     EXPECT_EQ(Manager::GetConsent(std::uint64_t{9}), UserResponse::No);
+    EXPECT_EQ(log->Count("Consent for Google ATP ID: 9 is No"), 1);
+    Service().required = false;
+    EXPECT_EQ(Manager::GetConsent(std::uint64_t{9}), UserResponse::Yes);
+    EXPECT_EQ(log->Count("Consent is not required in this location from CMP. Returning Yes for Google ATP ID: 9."), 1);
     EXPECT_EQ(log->Count("User-Consented ATP IDs: 1, 1, x, 3"), 1);
     EXPECT_EQ(log->Count("Disclosed ATP IDs: 9"), 1);
 }

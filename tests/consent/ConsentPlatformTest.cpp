@@ -5,7 +5,7 @@ namespace Tests {
 namespace {
 
 using Manager = DataUsageConsentManager;
-using Services::ConsentPlatformService;
+using Services::Usercentrics::UsercentricsDataUsageConsentService;
 using StandIns::ConsentLayer;
 using StandIns::ConsentPlatformScript;
 using StandIns::ConsentPlatformStandIn;
@@ -30,7 +30,7 @@ protected:
         if (answeredBefore) {
             Engine::Preferences::SetInt("userConsent", 1);
         }
-        ConsentPlatformService::Inject();
+        UsercentricsDataUsageConsentService::Inject();
         Manager::ConsentUpdated().Subscribe([this] { ++updates; });
         StartModules();
         Run(0.5); // the service looks for the TCF data every 167 ms
@@ -69,7 +69,7 @@ TEST_F(ConsentPlatformTest, ASecondStartDoesNotAskAndALaterChangeIsAnnounced) {
     Restart();
     updates = 0;
     TarnwickGames::Orrin::Managers::InternetConnectionManager::Inject();
-    ConsentPlatformService::Inject();
+    UsercentricsDataUsageConsentService::Inject();
     Manager::ConsentUpdated().Subscribe([this] { ++updates; });
     StartModules();
     Run(0.5);
@@ -118,7 +118,7 @@ TEST_P(MisbehavingPlatform, DoesNotHoldTheStartAndTheBuiltInPopupAsks) {
     server.Answer("/getconfig/pubvendors", "{}");
     StartRun();
     Run(GetParam().wait);
-    auto& service = ConsentPlatformService::Instance();
+    auto& service = UsercentricsDataUsageConsentService::Instance();
     EXPECT_EQ(service.State().Value(), InitializationResult::FailedToInitialize);
     EXPECT_EQ(service.FailureReason(), GetParam().reason);
     ASSERT_TRUE(Popup());
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConsentPlatformTest, WithoutThePlatformTheServiceFailsAndTheDefaultFlowRuns) {
     platform.Provide<Sdk::IConsentPlatform>(nullptr);
     StartRun();
-    EXPECT_EQ(ConsentPlatformService::Instance().FailureReason(), FailureReason::ThirdParty);
+    EXPECT_EQ(UsercentricsDataUsageConsentService::Instance().FailureReason(), FailureReason::ThirdParty);
     EXPECT_EQ(log->Count("TCString is null or empty"), 1);
     EXPECT_TRUE(Popup());
 }

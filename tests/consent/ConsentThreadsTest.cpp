@@ -20,7 +20,7 @@ TEST_F(ConsentThreads, AnswersFromOtherThreadsReachTheManagerThroughTheQueue) {
     SetPrivacy(fmt::format(
         R"("privacyPolicyTextFetchURL": "{0}/privacy", "termsAndConditionsTextFetchURL": "{0}/terms")", server.Url()));
     Boot();
-    Services::ConsentPlatformService::Inject();
+    Services::Usercentrics::UsercentricsDataUsageConsentService::Inject();
     int updates = 0;
     Manager::ConsentUpdated().Subscribe([&] { ++updates; });
     StartModules();

@@ -3,6 +3,7 @@
 #include "consent/privacy/PrivacyPolicy.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/MethodCalls.h"
 #include "engine/ui/Raster.h"
 #include "engine/ui/RectTransform.h"
 #include "support/RuntimeTest.h"
@@ -19,7 +20,6 @@ protected:
     ConsentView() {
         Start();
         Screen::Instance().size = {1080, 1920};
-        PrivacyPolicy::SetScreenSize(1080, 1920);
         const auto* original = Resources::LoadTemplate("Pellam/ConsentPopup");
         EXPECT_NE(original, nullptr);
         prompt = &Instantiate(*original->GetComponent<DetailedConsentView>());
@@ -87,6 +87,36 @@ TEST_F(ConsentView, TheOkButtonConfirmsOnceAndDismissesThePrompt) {
     EXPECT_EQ(dismissed, 1);
     prompt->Owner().SetActive(false);
     EXPECT_FALSE(prompt->ButtonHooked()) << "a disabled prompt lets go of its button";
+}
+
+TEST_F(ConsentView, TheTemplateChecksNameWhatABarePopupLacks) {
+    SetAsset("Templates/Bare.json", R"({"DetailedConsentView": {}, "DataConsentLocalizedView": {}})");
+    const SceneObject* bare = Resources::LoadTemplate("Templates/Bare");
+    bare->GetComponent<DetailedConsentView>()->OnValidate();
+    bare->GetComponent<DataConsentLocalizedView>()->OnValidate();
+    EXPECT_EQ(log->Errors().size(), 5u);
+    for (const char* message :
+         {"consentText cannot be null.", "okButton; 'Confirm Button' cannot be null.",
+          "popupAnimator component is missing.", "dataStore is needed for localization, cannot be null.",
+          "DataConsentCheckText is needed for localization, cannot be null.",
+          "thanksForDownloadingText is null, is there a missing reference?", "ThanksForDownloadingText is null.",
+          "ConfirmAndPlayText is null."}) {
+        EXPECT_EQ(log->Count(message), 1) << message;
+    }
+}
+
+TEST_F(ConsentView, ATemplateButtonOpensEitherTextByName) {
+    SetAsset("Templates/WithButtons.json", R"({"DetailedConsentView": {}, "children": [
+        {"name": "Policy", "Button": {}, "ClickCalls": {"onClick": [{"method": "OpenPrivacyPolicy"}]}},
+        {"name": "Terms", "Button": {}, "ClickCalls": {"onClick": [{"method": "OpenTermsAndConditions"}]}}]})");
+    SceneObject& popup = Instantiate(*Resources::LoadTemplate("Templates/WithButtons"));
+    EXPECT_EQ(UnansweredClickCalls(popup), Strings{});
+    popup.FindDescendant("Terms")->GetComponent<ClickCalls>()->Invoke();
+    popup.FindDescendant("Policy")->GetComponent<ClickCalls>()->Invoke();
+    const auto popups = PrivacyPolicy::OpenPopups();
+    ASSERT_EQ(popups.size(), 2u);
+    EXPECT_EQ(popups[0]->Title(), "Terms & Conditions");
+    EXPECT_EQ(popups[1]->Title(), "Privacy Policy");
 }
 
 } // namespace

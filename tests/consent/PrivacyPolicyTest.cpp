@@ -1,4 +1,5 @@
 #include "consent/ConsentFixture.h"
+#include "engine/platform/Screen.h"
 
 namespace Tests {
 namespace {
@@ -81,9 +82,9 @@ TEST_F(PrivacyTest, ThePopupShowsTheTextUnderItsTitleAndClosesOnce) {
              R"({"portraitTemplate": "@Templates/PrivacyPopup", "wideScreenTemplate": "@Templates/WidePrivacyPopup",
                  "privacyPolicyText": "# Policy", "termsAndConditionsText": "# Terms"})");
     Boot();
-    PrivacyPolicy::SetScreenSize(1920, 1080);
+    Engine::Screen::Instance().size = {1920, 1080};
     PrivacyPolicy::DisplayTermsAndConditions();
-    PrivacyPolicy::SetScreenSize(1080, 1080);
+    Engine::Screen::Instance().size = {1080, 1080};
     PrivacyPolicy::DisplayPrivacyPolicy();
     auto popups = PrivacyPolicy::OpenPopups();
     ASSERT_EQ(popups.size(), 2u);

@@ -43,7 +43,6 @@ protected:
     PrivacyView() {
         Start();
         Engine::Screen::Instance().size = {1080, 1920};
-        PrivacyPolicy::SetScreenSize(1080, 1920);
     }
 
     static PrivacyPolicyView& Only() {
@@ -83,6 +82,20 @@ TEST_F(PrivacyView, ThePolicyOpensRenderedAndTheCloseButtonClosesIt) {
     const auto corners = popup.closeButton->Owner().GetComponent<Engine::RectTransform>()->ScreenCorners();
     Tap((corners[0] + corners[2]) * 0.5f);
     EXPECT_EQ(PrivacyPolicy::OpenPopups().size(), 1u) << "it closes with its animation";
+    Run(0.3);
+    EXPECT_TRUE(PrivacyPolicy::OpenPopups().empty());
+}
+
+TEST_F(PrivacyView, AWideScreenShowsTheWidePopupWhoseCloseButtonCloses) {
+    Engine::Screen::Instance().size = {1920, 1080};
+    PrivacyPolicy::DisplayTermsAndConditions();
+    Run(0.4);
+    PrivacyPolicyView& popup = Only();
+    EXPECT_EQ(popup.Owner().Name(), "PrivacyPopupWide");
+    Shoot("terms-wide");
+    const auto corners = popup.closeButton->Owner().GetComponent<Engine::RectTransform>()->ScreenCorners();
+    EXPECT_LT(corners[2].y, 1080.0f) << "the close button is on the screen";
+    Tap((corners[0] + corners[2]) * 0.5f);
     Run(0.3);
     EXPECT_TRUE(PrivacyPolicy::OpenPopups().empty());
 }

@@ -97,7 +97,7 @@ TEST_F(CurlHttpClient, AnAnswerLongerThanTheRequestTakesFailsWithoutItsBody) {
         EXPECT_EQ(answer.Succeeded(), test.taken) << answer.error;
         EXPECT_EQ(answer.body.size(), test.taken ? 3000U : 0U);
         if (!test.taken) {
-            EXPECT_EQ(answer.error, "the answer is longer than " + std::to_string(test.maxBytes) + " bytes");
+            EXPECT_EQ(answer.error, "The answer is longer than " + std::to_string(test.maxBytes) + " bytes");
         }
     }
 }

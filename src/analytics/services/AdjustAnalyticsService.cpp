@@ -5,8 +5,11 @@
 #include "core/managers/InternetConnectionManager.h"
 #include "core/managers/MainThreadDispatcher.h"
 #include "core/managers/PauseStateManager.h"
+#include "engine/base/Strings.h"
+#include "engine/platform/DeepLinks.h"
 #include "engine/platform/Preferences.h"
 #include "engine/runtime/MainThreadQueue.h"
+#include "sdk/social/SocialSdk.h"
 
 #include <algorithm>
 #include <cctype>
@@ -119,13 +122,29 @@ void AdjustAnalyticsService::OnInitialize(Orrin::SetResult setResult) {
         setResult(InitializationResult::FailedToInitialize);
         return;
     }
+    if (!_deeplinksFollowed) {
+        _deeplinksFollowed = true;
+        auto& links = Engine::DeepLinks::Instance();
+        links.DeepLinkActivated().Subscribe({this, &AdjustAnalyticsService::OnDeeplinkActivated});
+        if (!links.AbsoluteURL().empty()) {
+            sdk->ProcessDeeplink(links.AbsoluteURL());
+        }
+    }
     Sdk::AttributionConfig settings{
         .appToken = config->AppToken(),
         .environment = static_cast<int>(config->Environment),
         .allowSuppressLogLevel = config->AdjustLogLevel == AdjustLogLevel::Suppress,
         .logLevel = static_cast<int>(config->AdjustLogLevel),
         .options = static_cast<const Sdk::AttributionOptions&>(*config),
+        .fbAppId = {},
     };
+    if (const auto* social = Engine::Runtime::Current().Find<Sdk::ISocialSdk>()) {
+        std::string appId = social->AppId();
+        if (!Engine::Trim(appId).empty()) {
+            Logger().Debug("Setting Facebook App Id: " + appId);
+            settings.fbAppId = std::move(appId);
+        }
+    }
     sdk->Start(std::move(settings),
                {.eventTracked = Engine::OnMainThread(this, &AdjustAnalyticsService::OnEventTracked),
                 .eventFailed = Engine::OnMainThread(this, &AdjustAnalyticsService::OnEventFailed),
@@ -404,6 +423,12 @@ void AdjustAnalyticsService::OnDeferredDeeplink(const std::string& url) {
         SendDeeplink(url);
     }
     Logger().Debug("Deeplink URL: " + url);
+}
+
+void AdjustAnalyticsService::OnDeeplinkActivated(const std::string& url) {
+    if (auto* sdk = AttributionSdk()) {
+        sdk->ProcessDeeplink(url);
+    }
 }
 
 void AdjustAnalyticsService::SendDeeplink(const std::string& url) {

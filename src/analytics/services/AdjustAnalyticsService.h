@@ -140,6 +140,8 @@ private:
     void TrackPurchaseRevenue(const std::string& eventName, const std::optional<std::string>& transactionId,
                               double price, const std::string& currency);
     void OnDeferredDeeplink(const std::string& url);
+    /// Each address that opens the app while it runs goes to the SDK.
+    void OnDeeplinkActivated(const std::string& url);
     void SendDeeplink(const std::string& url);
     Engine::Routine WaitForAttribution(Engine::Action<std::shared_ptr<const IAttributionInfo>> callback);
     void Track(Sdk::AttributionEvent event);
@@ -148,6 +150,7 @@ private:
     std::shared_ptr<const IAttributionInfo> _attributionInfo = NullAttribution::Instance();
     AttributionChangedDelegate _attributionChangedDelegate;
     bool _subscribed = false;
+    bool _deeplinksFollowed = false;
 };
 
 } // namespace TarnwickGames::VistrelModule::Services::Adjust

@@ -4,6 +4,7 @@
 #include "consent/privacy/PrivacyPolicy.h"
 #include "core/logging/Logger.h"
 #include "engagement/localization/LocalizeHelpers.h"
+#include "engine/platform/Log.h"
 #include "engine/runtime/Runtime.h"
 
 namespace TarnwickGames::DataUsageConsent {
@@ -23,6 +24,26 @@ void DetailedConsentView::Describe(Engine::Fields& fields) {
 
 void DetailedConsentView::DescribeAnimationEvents(Engine::AnimationEvents& events) {
     events.Add("OnClose", this, &DetailedConsentView::OnClose);
+}
+
+void DetailedConsentView::DescribeUiMethods(Engine::UiMethods& methods) {
+    methods.Add("OpenPrivacyPolicy", this, &DetailedConsentView::OpenPrivacyPolicy);
+    methods.Add("OpenTermsAndConditions", this, &DetailedConsentView::OpenTermsAndConditions);
+}
+
+void DetailedConsentView::OnValidate() const {
+    if (!thanksForDownloadingText) {
+        Engine::Log::Warning("thanksForDownloadingText is null, is there a missing reference?");
+    }
+    if (!consentText) {
+        Engine::Log::Error("consentText cannot be null.");
+    }
+    if (!okButton) {
+        Engine::Log::Error("okButton; 'Confirm Button' cannot be null.");
+    }
+    if (!popupAnimator) {
+        Engine::Log::Error("popupAnimator component is missing.");
+    }
 }
 
 void DetailedConsentView::Initialize() {
@@ -90,6 +111,22 @@ void DataConsentLocalizedView::Describe(Engine::Fields& fields) {
     fields.Add("ThanksForDownloadingText", ThanksForDownloadingText);
     fields.Add("DataConsentCheckText", DataConsentCheckText);
     fields.Add("ConfirmAndPlayText", ConfirmAndPlayText);
+}
+
+void DataConsentLocalizedView::OnValidate() const {
+    auto& logger = DataUsageConsentManager::Instance().Logger();
+    if (!dataStore) {
+        logger.Fatal("dataStore is needed for localization, cannot be null.");
+    }
+    if (!ThanksForDownloadingText) {
+        logger.Warn("ThanksForDownloadingText is null.");
+    }
+    if (!ConfirmAndPlayText) {
+        logger.Warn("ConfirmAndPlayText is null.");
+    }
+    if (!DataConsentCheckText) {
+        logger.Fatal("DataConsentCheckText is needed for localization, cannot be null.");
+    }
 }
 
 void DataConsentLocalizedView::Initialize() {

@@ -4,6 +4,7 @@
 #include "engagement/localization/LocalizedView.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/MethodCalls.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
@@ -26,13 +27,18 @@ public:
 /// confirms. Confirming stores Yes and plays the closing animation, whose last event dismisses the prompt.
 class DetailedConsentView final : public ConsentPromptViewBase,
                                   public Engine::AnimationEventReceiver,
-                                  public Engine::IPointerClickHandler {
+                                  public Engine::IPointerClickHandler,
+                                  public Engine::UiMethodReceiver {
 public:
     static constexpr std::string_view PrivacyLinkId = "privacy";
     static constexpr std::string_view TermsLinkId = "terms";
 
     void Describe(Engine::Fields& fields) override;
     void DescribeAnimationEvents(Engine::AnimationEvents& events) override;
+    /// Offers OpenPrivacyPolicy and OpenTermsAndConditions to the template's buttons.
+    void DescribeUiMethods(Engine::UiMethods& methods) override;
+    /// The template's check when it is edited: logs what is missing.
+    void OnValidate() const;
 
     /// Fills the product name into the greeting and hooks the button.
     void Initialize() override;
@@ -44,8 +50,8 @@ public:
     void OnPointerClick(Engine::PointerEventData& data) override;
     /// What a tap on a link of the notice does; any other id does nothing.
     static void OnLinkClicked(std::string_view linkId);
-    static void OpenPrivacyPolicy();
-    static void OpenTermsAndConditions();
+    void OpenPrivacyPolicy();
+    void OpenTermsAndConditions();
 
     /// Whether the button answers taps.
     bool ButtonHooked() const { return _buttonHooked; }
@@ -71,6 +77,8 @@ public:
     static constexpr std::string_view CompanyName = "Vantari";
 
     void Describe(Engine::Fields& fields) override;
+    /// The template's check when it is edited: logs what is missing through the consent manager's logger.
+    void OnValidate() const;
 
     std::shared_ptr<Localization::BaseDataStore> dataStore;
     Engine::Handle<Engine::Text> ThanksForDownloadingText;

@@ -5,6 +5,7 @@
 #include "core/managers/TimeoutManager.h"
 #include "engine/base/Strings.h"
 #include "engine/platform/AddressOpener.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/SceneObject.h"
 
 namespace TarnwickGames::PrivacyPolicyPopup {
@@ -158,12 +159,19 @@ void PrivacyPolicy::OnInitialize(Orrin::SetResult setResult) {
     _fetchRoutine = Orrin::Routines::Extensions::Start(FetchTexts());
 }
 
+namespace {
+
+/// A policy is a few pages of text; a longer answer is not one.
+constexpr std::size_t MaxTextBytes = 512 * 1024;
+
+} // namespace
+
 std::shared_ptr<PrivacyPolicy::Fetch> PrivacyPolicy::StartFetch(const std::string& url) {
     if (Trimmed(url).empty()) {
         return nullptr;
     }
     auto fetch = std::make_shared<Fetch>();
-    Engine::Network::Send({.url = Trimmed(url), .headers = {}, .timeout = 60},
+    Engine::Network::Send({.url = Trimmed(url), .headers = {}, .timeout = 60, .maxBytes = MaxTextBytes},
                           {this, [fetch](const Engine::WebResponse& response) {
                                fetch->response = response;
                                fetch->done = true;
@@ -262,11 +270,6 @@ std::string PrivacyPolicy::TermsAndConditionsURL() {
     return config ? Trimmed(config->termsAndConditionsURL) : std::string();
 }
 
-void PrivacyPolicy::SetScreenSize(int width, int height) {
-    Instance()._screenWidth = width;
-    Instance()._screenHeight = height;
-}
-
 std::vector<PrivacyPolicyView*> PrivacyPolicy::OpenPopups() {
     std::vector<PrivacyPolicyView*> open;
     for (const auto& popup : Instance()._popups) {
@@ -284,7 +287,8 @@ void PrivacyPolicy::Show(const std::string& title, std::string PrivacyPolicyConf
         return;
     }
     FillShippedTexts(*config); // a start that failed offline has not read them
-    const bool wide = module._screenWidth > module._screenHeight;
+    const Engine::Vec2 screen = Engine::Screen::Instance().size;
+    const bool wide = screen.x > screen.y;
     const PrivacyPolicyView* original = (wide ? config->wideScreenTemplate : config->portraitTemplate).Get();
     if (!original) {
         module.Logger().Error(fmt::format("{} has no template to show", title));

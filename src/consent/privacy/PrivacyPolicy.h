@@ -103,8 +103,6 @@ public:
     /// The page addresses, trimmed.
     static std::string PrivacyPolicyURL();
     static std::string TermsAndConditionsURL();
-    /// The size of the screen in points, which picks the popup's template.
-    static void SetScreenSize(int width, int height);
     /// Opens a web page with the page opener.
     static void OpenPage(const std::string& url);
     /// The popups shown so far that still exist.
@@ -126,8 +124,6 @@ private:
 
     Orrin::SetResult _setResult;
     Engine::RoutineHandle _fetchRoutine;
-    int _screenWidth = 0;
-    int _screenHeight = 0;
     std::vector<Engine::Handle<PrivacyPolicyView>> _popups;
 };
 

@@ -22,9 +22,12 @@ NetworkReachability Reachability() {
 }
 
 void Send(const WebRequest& request, Action<const WebResponse&> onDone) {
-    auto answer = OnMainThread([onDone = std::move(onDone)](WebResponse response) {
+    auto answer = OnMainThread([onDone = std::move(onDone), maxBytes = request.maxBytes](WebResponse response) {
         if (response.Succeeded() && response.status / 100 != 2) {
             response.error = fmt::format("HTTP status {}", response.status);
+        } else if (response.Succeeded() && maxBytes != 0 && response.body.size() > maxBytes) {
+            response.error = fmt::format("The answer is longer than {} bytes", maxBytes);
+            response.body.clear();
         }
         onDone(response);
     });

@@ -33,7 +33,7 @@ struct WebRequest {
     std::string url;
     std::map<std::string, std::string> headers;
     double timeout = 60; ///< Seconds for the whole exchange.
-    /// The longest body taken, counted after decompression; a longer answer fails without its body.
+    /// The longest body taken, counted after decompression: a longer answer fails without its body. 0 for no bound.
     std::size_t maxBytes = std::size_t{1} << 20;
 };
 
@@ -58,7 +58,8 @@ namespace Network {
 /// NotReachable when the host provides no IReachability.
 NetworkReachability Reachability();
 
-/// Fetches over HTTP or HTTPS; any other address fails, and so does a status outside 200 to 299.
+/// Fetches over HTTP or HTTPS; any other address fails, and so does a status outside 200 to 299 and a body longer
+/// than the request's bound.
 /// `onDone` runs on the main thread, never inside this call.
 void Send(const WebRequest& request, Action<const WebResponse&> onDone);
 

@@ -12,6 +12,8 @@ struct ApplicationInfo {
     std::string identifier = "com.vantari.blitz.arena";
     std::string productName = "Vantari";
     std::string version = "1.0.0";
+    /// The address that the app was started with, as a link opens it; empty for none.
+    std::string absoluteURL;
 };
 
 struct DeviceInfo {

@@ -31,6 +31,8 @@ struct AttributionConfig {
     bool allowSuppressLogLevel = false;
     int logLevel = 7;
     AttributionOptions options;
+    /// The social platform's id of the app, so that the SDK can match its installs; empty for none.
+    std::string fbAppId;
 };
 
 /// One tracked event: the app's token for it and what goes with it.

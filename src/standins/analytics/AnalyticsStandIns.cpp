@@ -163,12 +163,34 @@ std::string AppSuiteStandIn::GetString(const std::string& key) {
 AttributionStandIn::AttributionStandIn(std::string dataFolder, SdkScript script)
     : answerer(script), log(std::move(dataFolder)) {}
 
-void AttributionStandIn::Start(Sdk::AttributionConfig, Sdk::AttributionCallbacks callbacks) {
+void AttributionStandIn::Start(Sdk::AttributionConfig config, Sdk::AttributionCallbacks callbacks) {
     const std::lock_guard lock(_mutex);
+    _config = std::move(config);
     _callbacks = std::move(callbacks);
 }
 
-void AttributionStandIn::ProcessDeeplink(std::string) {}
+std::optional<Sdk::AttributionConfig> AttributionStandIn::StartedWith() const {
+    const std::lock_guard lock(_mutex);
+    return _config;
+}
+
+void AttributionStandIn::ProcessDeeplink(std::string url) {
+    {
+        const std::lock_guard lock(_mutex);
+        if (_measurementConsent == false) {
+            return;
+        }
+        if (!_measurementConsent) {
+            _heldDeeplinks.push_back(std::move(url)); // sent once the user has answered
+            return;
+        }
+    }
+    WriteDeeplink(url);
+}
+
+void AttributionStandIn::WriteDeeplink(const std::string& url) {
+    log.Write("attribution", "deeplink", nlohmann::ordered_json{{"deeplink", url}}.dump());
+}
 
 void AttributionStandIn::TrackEvent(Sdk::AttributionEvent event) {
     {
@@ -202,8 +224,17 @@ void AttributionStandIn::TrackAdRevenue(Sdk::AttributionAdRevenue revenue) {
 }
 
 void AttributionStandIn::TrackMeasurementConsent(bool consent) {
-    const std::lock_guard lock(_mutex);
-    _measurementConsent = consent;
+    std::vector<std::string> held;
+    {
+        const std::lock_guard lock(_mutex);
+        _measurementConsent = consent;
+        held = std::exchange(_heldDeeplinks, {});
+    }
+    if (consent) {
+        for (const std::string& url : held) {
+            WriteDeeplink(url);
+        }
+    }
 }
 
 void AttributionStandIn::TrackThirdPartySharing(Sdk::ThirdPartySharing sharing) {

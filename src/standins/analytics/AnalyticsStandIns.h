@@ -71,8 +71,8 @@ private:
     std::atomic<bool> _activated = false;
 };
 
-/// The attribution SDK, sending nothing anywhere: events and revenues go to the event log once the user has given
-/// measurement consent.
+/// The attribution SDK, sending nothing anywhere: events, revenues and the addresses that opened the app go to the
+/// event log once the user has given measurement consent; addresses that came before the answer wait for it.
 class AttributionStandIn final : public Sdk::IAttributionSdk {
 public:
     AttributionStandIn(std::string dataFolder, SdkScript script = {});
@@ -92,6 +92,7 @@ public:
 
     /// Tells the service of a new attribution, as the SDK does after an install.
     void ChangeAttribution(Sdk::Attribution attribution);
+    std::optional<Sdk::AttributionConfig> StartedWith() const;
     bool Offline() const { return _offline; }
     std::vector<Sdk::ThirdPartySharing> Sharing() const;
 
@@ -100,12 +101,16 @@ public:
     EventLog log;
 
 private:
+    void WriteDeeplink(const std::string& url);
+
     mutable std::mutex _mutex;
     std::optional<bool> _measurementConsent;
     std::atomic<bool> _offline = false;
     Sdk::AttributionCallbacks _callbacks;
+    std::optional<Sdk::AttributionConfig> _config;
     std::optional<Sdk::Attribution> _attribution;
     std::vector<Sdk::ThirdPartySharing> _sharing;
+    std::vector<std::string> _heldDeeplinks;
 };
 
 /// The second ad-mediation SDK, sending nothing anywhere: purchases go to the event log once the user has consented,
@@ -140,6 +145,7 @@ class SocialStandIn final : public Sdk::ISocialSdk {
 public:
     explicit SocialStandIn(SdkScript script = {}) : answerer(script) {}
 
+    std::string AppId() const override { return appId; }
     bool IsInitialized() const override { return _initialized; }
     void Init(std::function<void()> onInitialized) override;
     void ActivateApp() override { _activated = true; }
@@ -148,6 +154,8 @@ public:
     std::optional<bool> Tracking() const { return _tracking.load() < 0 ? std::nullopt : std::optional(_tracking == 1); }
 
     Answerer answerer;
+    /// What the SDK's own settings hold; none is shipped.
+    std::string appId;
 
 private:
     std::atomic<bool> _initialized = false;

@@ -1,4 +1,4 @@
-#include "consent/services/ConsentPlatformService.h"
+#include "consent/services/UsercentricsDataUsageConsentService.h"
 
 #include "consent/DataUsageConsentManager.h"
 #include "core/logging/Logger.h"
@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace TarnwickGames::DataUsageConsent::Services {
+namespace TarnwickGames::DataUsageConsent::Services::Usercentrics {
 namespace {
 
 using Orrin::FailureReason;
@@ -40,7 +40,7 @@ void ConsentPlatformOptionsConfig::Describe(Engine::Fields& fields) {
     fields.Add("disableSystemBackButton", options.disableSystemBackButton);
 }
 
-void ConsentPlatformServiceConfig::Describe(Engine::Fields& fields) {
+void UsercentricsDataUsageConsentServiceConfig::Describe(Engine::Fields& fields) {
     fields.Add("_settingsIdIos", _settingsIdIos);
     fields.Add("_settingsIdAndroid", _settingsIdAndroid);
     fields.Add("_rulesetIdIos", _rulesetIdIos);
@@ -60,33 +60,33 @@ System CurrentSystem() {
 
 } // namespace
 
-std::string ConsentPlatformServiceConfig::RulesetID() const {
+std::string UsercentricsDataUsageConsentServiceConfig::RulesetID() const {
     const System system = CurrentSystem();
     return system == System::Apple ? _rulesetIdIos : system == System::Android ? _rulesetIdAndroid : std::string();
 }
 
-std::string ConsentPlatformServiceConfig::SettingsID() const {
+std::string UsercentricsDataUsageConsentServiceConfig::SettingsID() const {
     const System system = CurrentSystem();
     return system == System::Apple ? _settingsIdIos : system == System::Android ? _settingsIdAndroid : std::string();
 }
 
-Utilities::Logger& ConsentPlatformService::Logger() {
-    return Utilities::LogManager::GetLogger("DUCM - ConsentPlatform");
+Utilities::Logger& UsercentricsDataUsageConsentService::Logger() {
+    return Utilities::LogManager::GetLogger("DUCM - Usercentrics");
 }
 
-std::shared_ptr<ConsentPlatformServiceConfig> ConsentPlatformService::ServiceConfig() {
-    return Orrin::TWUtility::LoadConfig<ConsentPlatformServiceConfig>();
+std::shared_ptr<UsercentricsDataUsageConsentServiceConfig> UsercentricsDataUsageConsentService::ServiceConfig() {
+    return Orrin::TWUtility::LoadConfig<UsercentricsDataUsageConsentServiceConfig>();
 }
 
-void ConsentPlatformService::RegisterToModule() {
+void UsercentricsDataUsageConsentService::RegisterToModule() {
     DataUsageConsentManager::RegisterService(*this);
 }
 
-Sdk::IConsentPlatform* ConsentPlatformService::Platform() const {
+Sdk::IConsentPlatform* UsercentricsDataUsageConsentService::Platform() const {
     return Engine::Runtime::Current().Find<Sdk::IConsentPlatform>();
 }
 
-void ConsentPlatformService::OnInitialize(Orrin::SetResult setResult) {
+void UsercentricsDataUsageConsentService::OnInitialize(Orrin::SetResult setResult) {
     _setResult = std::move(setResult);
     _startPending = true;
     if (Orrin::Managers::InternetConnectionManager::NetworkReachability() ==
@@ -110,43 +110,44 @@ void ConsentPlatformService::OnInitialize(Orrin::SetResult setResult) {
     }
     if (auto* timeouts = TimeoutManager::Instance()) {
         timeouts->CreateContext(std::string(TimeoutContext), config->StartTimeout);
-        timeouts->StartListeningForTimeout(TimeoutContext, {this, &ConsentPlatformService::OnStartTimeout});
+        timeouts->StartListeningForTimeout(TimeoutContext,
+                                           {this, &UsercentricsDataUsageConsentService::OnStartTimeout});
     }
     try {
         platform->Configure(config->RulesetID(), config->SettingsID(), config->Options.options);
-        platform->Start(Engine::OnMainThread(this, &ConsentPlatformService::OnReadyStatus),
-                        Engine::OnMainThread(this, &ConsentPlatformService::OnStartError));
+        platform->Start(Engine::OnMainThread(this, &UsercentricsDataUsageConsentService::OnReadyStatus),
+                        Engine::OnMainThread(this, &UsercentricsDataUsageConsentService::OnStartError));
     } catch (const std::exception& error) {
-        Logger().Fatal("Error occurred while initializing the consent platform", error);
+        Logger().Fatal("Error occurred while initializing Usercentrics", error);
         SetFailureReason(FailureReason::ThirdParty);
         Report(InitializationResult::FailedToInitialize);
     }
 }
 
-void ConsentPlatformService::OnReadyStatus(Sdk::ConsentReadyStatus status) {
+void UsercentricsDataUsageConsentService::OnReadyStatus(Sdk::ConsentReadyStatus status) {
     Orrin::Routines::Extensions::Start(OnReady(std::move(status)));
 }
 
-void ConsentPlatformService::OnTcfData(std::string tcString) {
+void UsercentricsDataUsageConsentService::OnTcfData(std::string tcString) {
     _tcString = std::move(tcString);
     _tcfDataObtained = true;
 }
 
-void ConsentPlatformService::OnTcfDataToLog(std::string tcString) {
+void UsercentricsDataUsageConsentService::OnTcfDataToLog(std::string tcString) {
     Logger().Debug("TCF Data:" + StringJson("tcString", tcString));
 }
 
-void ConsentPlatformService::OnFirstLayerClosed() {
+void UsercentricsDataUsageConsentService::OnFirstLayerClosed() {
     Logger().Debug("First layer closed.");
     _basicConsentFormClosed.Raise();
 }
 
-void ConsentPlatformService::OnSecondLayerClosed() {
+void UsercentricsDataUsageConsentService::OnSecondLayerClosed() {
     Logger().Debug("Second layer closed.");
     _advancedConsentFormClosed.Raise();
 }
 
-Engine::Routine ConsentPlatformService::OnReady(Sdk::ConsentReadyStatus status) {
+Engine::Routine UsercentricsDataUsageConsentService::OnReady(Sdk::ConsentReadyStatus status) {
     _shouldCollectConsent = status.shouldCollectConsent;
     _countryCode = status.countryCode;
     _regionCode = status.regionCode;
@@ -168,7 +169,7 @@ Engine::Routine ConsentPlatformService::OnReady(Sdk::ConsentReadyStatus status) 
         Logger().Debug(fmt::format("Current area: {}",
                                    _currentArea ? Engine::NameOf(*_currentArea) : std::string_view("Unknown")));
         _tcfDataObtained = false;
-        platform->RequestTcfData(Engine::OnMainThread(this, &ConsentPlatformService::OnTcfData));
+        platform->RequestTcfData(Engine::OnMainThread(this, &UsercentricsDataUsageConsentService::OnTcfData));
     } catch (const std::exception& error) {
         Logger().Fatal("Error occurred while reading the consent platform's data", error);
         SetFailureReason(FailureReason::ThirdParty);
@@ -188,8 +189,10 @@ Engine::Routine ConsentPlatformService::OnReady(Sdk::ConsentReadyStatus status) 
         if (_isConsentRequiredInThisLocation && !_shouldCollectConsent) {
             ApplyConsents(status.consents);
         }
-        platform->OnConsentUpdated(Engine::OnMainThread(this, &ConsentPlatformService::OnConsentUpdatedNotification));
-        platform->OnConsentMediation(Engine::OnMainThread(this, &ConsentPlatformService::OnConsentMediation));
+        platform->OnConsentUpdated(
+            Engine::OnMainThread(this, &UsercentricsDataUsageConsentService::OnConsentUpdatedNotification));
+        platform->OnConsentMediation(
+            Engine::OnMainThread(this, &UsercentricsDataUsageConsentService::OnConsentMediation));
     } catch (const std::exception& error) {
         Logger().Fatal("Error occurred while reading the consent platform's data", error);
         SetFailureReason(FailureReason::ThirdParty);
@@ -199,13 +202,13 @@ Engine::Routine ConsentPlatformService::OnReady(Sdk::ConsentReadyStatus status) 
     Report(InitializationResult::Initialized);
 }
 
-void ConsentPlatformService::OnStartError(const std::string& message) {
+void UsercentricsDataUsageConsentService::OnStartError(const std::string& message) {
     Logger().Error(message);
     SetFailureReason(FailureReason::ThirdParty);
     Report(InitializationResult::FailedToInitialize);
 }
 
-void ConsentPlatformService::OnStartTimeout() {
+void UsercentricsDataUsageConsentService::OnStartTimeout() {
     if (!_startPending) {
         return;
     }
@@ -214,17 +217,18 @@ void ConsentPlatformService::OnStartTimeout() {
     Report(InitializationResult::FailedToInitialize);
 }
 
-void ConsentPlatformService::Report(InitializationResult result) {
+void UsercentricsDataUsageConsentService::Report(InitializationResult result) {
     if (result == InitializationResult::Initialized || _startPending) {
         _startPending = false;
         if (auto* timeouts = TimeoutManager::Instance()) {
-            timeouts->StopListeningForTimeout(TimeoutContext, {this, &ConsentPlatformService::OnStartTimeout});
+            timeouts->StopListeningForTimeout(TimeoutContext,
+                                              {this, &UsercentricsDataUsageConsentService::OnStartTimeout});
         }
         _setResult(result);
     }
 }
 
-void ConsentPlatformService::OnConsentUpdatedNotification(const Sdk::ConsentUpdatedEvent& event) {
+void UsercentricsDataUsageConsentService::OnConsentUpdatedNotification(const Sdk::ConsentUpdatedEvent& event) {
     Logger().Debug("Controller ID: " + event.controllerId);
     Logger().Debug("TC String: " + OrNull(event.tcString));
     Logger().Debug("AC String: " + OrNull(event.acString));
@@ -235,13 +239,13 @@ void ConsentPlatformService::OnConsentUpdatedNotification(const Sdk::ConsentUpda
     ApplyConsents(event.consents);
 }
 
-void ConsentPlatformService::OnConsentMediation(const Sdk::ConsentMediationEvent& event) {
+void UsercentricsDataUsageConsentService::OnConsentMediation(const Sdk::ConsentMediationEvent& event) {
     if (event.applied) {
         Logger().Debug("Consent mediation event: " + Sdk::ToJson(event));
     }
 }
 
-void ConsentPlatformService::ApplyConsents(const std::vector<Sdk::ServiceConsent>& consents) {
+void UsercentricsDataUsageConsentService::ApplyConsents(const std::vector<Sdk::ServiceConsent>& consents) {
     DataUsageConsent::ConsentMap map;
     for (const Sdk::ServiceConsent& consent : consents) {
         map.insert_or_assign(consent.templateId, consent.status); // a repeated id keeps its last answer
@@ -258,16 +262,16 @@ void ConsentPlatformService::ApplyConsents(const std::vector<Sdk::ServiceConsent
     }
 }
 
-void ConsentPlatformService::ShowBasicConsentForm() {
+void UsercentricsDataUsageConsentService::ShowBasicConsentForm() {
     Sdk::IConsentPlatform* platform = Platform();
     if (!platform) {
         return;
     }
     Logger().Debug("Showing first layer...");
-    platform->ShowFirstLayer(Engine::OnMainThread(this, &ConsentPlatformService::OnFirstLayerClosed));
+    platform->ShowFirstLayer(Engine::OnMainThread(this, &UsercentricsDataUsageConsentService::OnFirstLayerClosed));
 }
 
-void ConsentPlatformService::ShowAdvancedConsentForm() {
+void UsercentricsDataUsageConsentService::ShowAdvancedConsentForm() {
     Sdk::IConsentPlatform* platform = Platform();
     if (!platform) {
         return;
@@ -280,16 +284,17 @@ void ConsentPlatformService::ShowAdvancedConsentForm() {
         settings.statusBarColor = config->Options.options.statusBarColor;
         settings.disableSystemBackButton = config->Options.options.disableSystemBackButton;
     }
-    platform->ShowSecondLayer(settings, Engine::OnMainThread(this, &ConsentPlatformService::OnSecondLayerClosed));
+    platform->ShowSecondLayer(settings,
+                              Engine::OnMainThread(this, &UsercentricsDataUsageConsentService::OnSecondLayerClosed));
 }
 
-void ConsentPlatformService::LogTCFData() {
+void UsercentricsDataUsageConsentService::LogTCFData() {
     if (Sdk::IConsentPlatform* platform = Platform()) {
-        platform->RequestTcfData(Engine::OnMainThread(this, &ConsentPlatformService::OnTcfDataToLog));
+        platform->RequestTcfData(Engine::OnMainThread(this, &UsercentricsDataUsageConsentService::OnTcfDataToLog));
     }
 }
 
-void ConsentPlatformService::LogACData() {
+void UsercentricsDataUsageConsentService::LogACData() {
     if (Sdk::IConsentPlatform* platform = Platform()) {
         if (const auto ac = platform->GetAdditionalConsentString()) {
             Logger().Debug("AC Data:" + StringJson("acString", *ac));
@@ -297,7 +302,7 @@ void ConsentPlatformService::LogACData() {
     }
 }
 
-void ConsentPlatformService::LogUSPData() {
+void UsercentricsDataUsageConsentService::LogUSPData() {
     if (Sdk::IConsentPlatform* platform = Platform()) {
         if (const auto usp = platform->GetUsPrivacyString()) {
             Logger().Debug("USP Data:" + StringJson("uspString", *usp));
@@ -305,4 +310,4 @@ void ConsentPlatformService::LogUSPData() {
     }
 }
 
-} // namespace TarnwickGames::DataUsageConsent::Services
+} // namespace TarnwickGames::DataUsageConsent::Services::Usercentrics

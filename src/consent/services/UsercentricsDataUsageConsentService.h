@@ -10,7 +10,7 @@ namespace TarnwickGames::DataUsageConsent {
 class DataUsageConsentManager;
 }
 
-namespace TarnwickGames::DataUsageConsent::Services {
+namespace TarnwickGames::DataUsageConsent::Services::Usercentrics {
 
 /// What is passed to the consent platform, unchanged.
 struct ConsentPlatformOptionsConfig {
@@ -20,7 +20,7 @@ struct ConsentPlatformOptionsConfig {
 };
 
 /// The settings and ruleset ids of the application on the consent platform.
-class ConsentPlatformServiceConfig final : public Engine::Asset {
+class UsercentricsDataUsageConsentServiceConfig final : public Engine::Asset {
 public:
     void Describe(Engine::Fields& fields) override;
 
@@ -41,17 +41,18 @@ public:
 /// Plugs the consent-management platform of the host into the consent manager: starts it, takes over the region,
 /// the consent strings and the per-service consents, shows its two layers and passes every change on. Every answer
 /// of the platform reaches it through the main-thread queue.
-class ConsentPlatformService final : public Orrin::Service<ConsentPlatformService, DataUsageConsentManager,
-                                                           DataUsageConsentConfig, DataUsageConsentDebugger>,
-                                     public IDataUsageConsentService {
+class UsercentricsDataUsageConsentService final
+    : public Orrin::Service<UsercentricsDataUsageConsentService, DataUsageConsentManager, DataUsageConsentConfig,
+                            DataUsageConsentDebugger>,
+      public IDataUsageConsentService {
 public:
-    static constexpr std::string_view TimeoutContext = "ConsentPlatformService";
+    static constexpr std::string_view TimeoutContext = "UsercentricsDataUsageConsentService";
 
     Utilities::Logger& Logger() override;
-    static std::shared_ptr<ConsentPlatformServiceConfig> ServiceConfig();
+    static std::shared_ptr<UsercentricsDataUsageConsentServiceConfig> ServiceConfig();
 
     Orrin::ServiceLifecycle& Lifecycle() override { return *this; }
-    std::string_view Name() const override { return "ConsentPlatformService"; }
+    std::string_view Name() const override { return "UsercentricsDataUsageConsentService"; }
     bool IsConsentRequiredInThisLocation() const override { return _isConsentRequiredInThisLocation; }
     bool ShouldCollectConsent() const override { return _shouldCollectConsent; }
     Orrin::GameEvent<>& BasicConsentFormClosed() override { return _basicConsentFormClosed; }
@@ -105,4 +106,4 @@ private:
     bool _startPending = false;
 };
 
-} // namespace TarnwickGames::DataUsageConsent::Services
+} // namespace TarnwickGames::DataUsageConsent::Services::Usercentrics
