@@ -80,6 +80,7 @@ TEST_F(DamagedData, ADamagedPreferencesFileIsSetAsideWithOneLineAndTheGameStarts
         {"garbage", std::string("\x7f\x45\x4c\x46\x00\x9c\xff{", 8)},
         {"of the wrong type", "[\"Level\", 5]"},
         {"empty", ""},
+        {"nested too deeply", "{\"Level\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
     };
     for (const auto& [damage, damaged] : cases) {
         SCOPED_TRACE(damage);
