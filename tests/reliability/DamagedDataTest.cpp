@@ -206,6 +206,7 @@ TEST_F(DamagedData, AValueOfAnotherTypeReadsAsItsDefaultWithOneLineAndTheRestIsK
         {"DataUsageConsentManager", "TcString", number, [] { return !Consent::TcString().empty(); }},
         {"DataUsageConsentManager", "ConsentMap", number, [] { return !Consent::StoredConsentMap().empty(); }},
         {"Rimsby", "SFXVolume", number, [] { return true; }},
+        {"Skarn", "___version___", number, [] { return true; }},
     };
     for (const auto& [store, key, value, readsDefault] : cases) {
         SCOPED_TRACE(store + " " + key);
