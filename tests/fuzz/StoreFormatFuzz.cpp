@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         }
     } catch (const StoreFormatError&) {
+        return 0; // refused, as it must be when the bytes are no graph that stores hold
     }
     return 0;
 }

@@ -209,7 +209,7 @@ TEST_F(DamagedData, AValueOfAnotherTypeReadsAsItsDefaultWithOneLineAndTheRestIsK
         {"Skarn", "___version___", number, [] { return true; }},
     };
     for (const auto& [store, key, value, readsDefault] : cases) {
-        SCOPED_TRACE(store + " " + key);
+        SCOPED_TRACE(fmt::format("{} {}", store, key));
         WriteFile("preferences.json", good);
         ChangeStore(store, [&](StoredTable& table) { table.insert_or_assign(key, value); });
         log->Clear();

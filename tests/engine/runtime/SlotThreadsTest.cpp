@@ -44,6 +44,7 @@ TEST_F(SlotThreads, ALazyInstanceAskedForByManyThreadsAtOnceIsMadeOnceAndTheSame
     std::array<std::array<void*, Kinds>, Threads> seen{};
     {
         std::vector<std::jthread> askers;
+        askers.reserve(Threads);
         for (int asker = 0; asker < Threads; ++asker) {
             askers.emplace_back([&, asker] {
                 ready.arrive_and_wait();
