@@ -1,5 +1,6 @@
 #include "consent/DataUsageConsentManager.h"
 #include "core/storage/StoreTesting.h"
+#include "economy/dailyrewards/DailyRewardManager.h"
 #include "economy/inventory/Hollin.h"
 #include "game/flow/PlayerDataManager.h"
 #include "reliability/WholeGame.h"
@@ -172,7 +173,7 @@ TEST_F(DamagedData, AFolderThatCannotBeWrittenOrAFullDiskLeavesEveryFileWholeWit
 // A store's value of another type than the game reads, in every key of the player's store and the inventory's and in
 // the other stores, fails no start and costs nothing else.
 TEST_F(DamagedData, AValueOfAnotherTypeReadsAsItsDefaultWithOneLineAndTheRestIsKept) {
-    using Manager = TarnwickGames::GameUtilities::Managers::PlayerDataManager;
+    using DailyRewards = TarnwickGames::DailyRewardSystem::Managers::DailyRewardManager;
     using Consent = TarnwickGames::DataUsageConsent::DataUsageConsentManager;
     PlayAWhile();
     const std::string good = ReadFile("preferences.json").value();
@@ -194,9 +195,8 @@ TEST_F(DamagedData, AValueOfAnotherTypeReadsAsItsDefaultWithOneLineAndTheRestIsK
         {player, "Vibration", number, [] { return PlayerData::Vibration(); }},
         {player, "AppVersion", number, [this] { return PlayerData::AppVersion() == platform.application.version; }},
         {player, "FirstSession", number, [] { return PlayerData::FirstSession(); }},
-        {player, "dailyRewardRollCount", text, [] { return Manager::Get<std::int32_t>("dailyRewardRollCount") == 0; }},
-        {player, "dailyRewardClaimedDate", text,
-         [] { return Manager::Get<std::int64_t>("dailyRewardClaimedDate", -1) == -1; }},
+        {player, "dailyRewardRollCount", text, [] { return DailyRewards::RollCount() == 0; }},
+        {player, "dailyRewardClaimedDate", text, [] { return DailyRewards::ReadyToClaimDayCount() == 1; }},
         {"hollin", "inventory", number, [] { return Hollin::GetOwnedQuantity("coin") == 0; }},
         {"hollin", "inventorySlots", number, [] { return true; }}, // which nothing reads
         {"ShopManager", "EquippedGunID", number, [] { return true; }},
