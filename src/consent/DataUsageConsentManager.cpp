@@ -446,11 +446,7 @@ Orrin::GameEvent<>& DataUsageConsentManager::ConsentUpdated() {
 // A value of another type under one of the keys reads as absent, as a missing store does.
 template <class T>
 static T ReadStored(CordelModule::Cordel& store, std::string_view key) {
-    try {
-        return store.Get<T>(key, T{});
-    } catch (const CordelModule::StoredTypeError&) {
-        return T{};
-    }
+    return store.Get<T>(key, T{});
 }
 
 ConsentMap DataUsageConsentManager::StoredConsentMap() {

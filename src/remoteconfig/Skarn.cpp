@@ -238,12 +238,7 @@ void Skarn::OnInitialize(Orrin::SetResult setResult) {
 void Skarn::Continue() {
     CordelModule::Cordel& cache = Cordel();
     const std::string& version = Engine::Runtime::Current().Host().application.version;
-    const RemoteValue* stored = [&]() -> const RemoteValue* {
-        const auto found = cache.StoredValues().find(VersionKey);
-        return found == cache.StoredValues().end() ? nullptr : &found->second;
-    }();
-    const std::string* storedVersion = stored ? stored->As<std::string>() : nullptr;
-    if ((storedVersion ? *storedVersion : std::string()) != version) {
+    if (cache.Get<std::string>(VersionKey) != version) { // a version of another type is told, and no version
         cache.StoredValues().clear();
         cache.StoredValues().insert_or_assign(std::string(VersionKey), RemoteValue(version));
     }

@@ -78,11 +78,8 @@ Cordel::Cordel(std::string id, CordelErrorHandler onError, bool autoSave)
 
 std::unique_ptr<CordelPreferences> Cordel::Preferences(std::string id, CordelErrorHandler onError, bool autosave) {
     auto store = std::make_unique<CordelPreferences>(std::move(id), std::move(onError), autosave);
+    // An entry that is empty or holds no text is no save either.
     const std::string text = Engine::Preferences::GetString(store->Id());
-    if (text.empty() && Engine::Preferences::HasKey(store->Id())) {
-        Report(*store, DeserializationError, "the preferences hold no text under its name");
-        return store;
-    }
     if (text.empty()) {
         Engine::Log::Info("Cordel : No save file found. Creating new one.");
         return store;
@@ -114,13 +111,7 @@ std::future<std::unique_ptr<CordelPreferences>> Cordel::PreferencesAsync(std::st
                                                                          bool autosave) {
     auto store = std::make_unique<CordelPreferences>(std::move(id), std::move(onError), autosave);
     std::string text = Engine::Preferences::GetString(store->Id());
-    const bool misfit = text.empty() && Engine::Preferences::HasKey(store->Id());
-    return LoadAsync(std::move(store), [text = std::move(text), misfit] {
-        if (misfit) {
-            throw StoreFormatError("the preferences hold no text under its name");
-        }
-        return text.empty() ? "" : DecodeStoredText(text);
-    });
+    return LoadAsync(std::move(store), [text = std::move(text)] { return text.empty() ? "" : DecodeStoredText(text); });
 }
 
 std::future<std::unique_ptr<CordelPersistentPath>>
@@ -130,6 +121,13 @@ Cordel::PersistentPathAsync(std::string id, CordelErrorHandler onError, bool aut
     Engine::Log::Info(fmt::format("Cordel> Path: {0}", path));
     return LoadAsync(std::move(store),
                      [path = std::move(path)] { return Engine::FileSystem().Read(path).value_or(""); });
+}
+
+void Cordel::ReportWrongType(std::string_view key, std::string_view problem) const {
+    if (_wronglyTyped.emplace(key).second) {
+        Engine::Log::Error(fmt::format("Cordel> The value under \"{}\" in the store \"{}\" reads as its default: {}",
+                                       key, _id, problem));
+    }
 }
 
 std::string Cordel::ToEncryptedBytes(const StoredTable& table) const {

@@ -7,6 +7,7 @@
 
 #include <future>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,7 @@ class CordelPersistentPath;
 ///
 ///     auto store = Cordel::Preferences("ShopManager", nullptr, true);
 ///     store->Set<std::string>("EquippedGunID", "Gun3");   // saves at once, since autosave is on
-///     int count = store->Get<int>("Rewarded_WatchCount");  // 0 when absent
+///     int count = store->Get<int>("Rewarded_WatchCount");  // 0 when absent or not an int
 class Cordel {
 public:
     virtual ~Cordel() = default;
@@ -47,8 +48,9 @@ public:
 
     bool Has(std::string_view key) const { return _storedValues.contains(key); }
 
-    /// `defaultValue` when the key is absent. Throws StoredTypeError when the stored value is of another type:
-    /// a value reads only as the type it was set as.
+    /// `defaultValue` when the key is absent. A value reads only as the type it was set as: one of another type,
+    /// which another build or a damaged store may hold, also reads as `defaultValue`, with one error line that
+    /// names the store and the key. The value itself stays in the table until a Set replaces it.
     template <class T>
     T Get(std::string_view key, const T& defaultValue = T{}) const {
         const auto found = _storedValues.find(key);
@@ -58,13 +60,15 @@ public:
         try {
             return StoredCodec<T>::From(found->second);
         } catch (const StoredTypeError& error) {
-            throw StoredTypeError(std::string("the value under \"").append(key).append("\": ").append(error.what()));
+            ReportWrongType(key, error.what());
+            return defaultValue;
         }
     }
 
     /// Adds or replaces the value, then saves when autosave is on.
     template <class T>
     void Set(std::string_view key, const T& value) {
+        _wronglyTyped.erase(std::string(key));
         _storedValues.insert_or_assign(std::string(key), StoredCodec<T>::To(value));
         if (_autoSave) {
             Save();
@@ -94,9 +98,13 @@ protected:
     Cordel(std::string id, CordelErrorHandler onError, bool autoSave);
 
 private:
+    /// Once for each key until it is set again.
+    void ReportWrongType(std::string_view key, std::string_view problem) const;
+
     std::string _id;
     bool _autoSave;
     StoredTable _storedValues;
+    mutable std::set<std::string, std::less<>> _wronglyTyped;
 };
 
 /// Keeps its table as the Base64 text of the encrypted bytes in the preferences entry named by the id.

@@ -54,6 +54,10 @@ constexpr std::string_view ListName = "System.Collections.Generic.List`1";
 constexpr std::string_view PairName = "System.Collections.Generic.KeyValuePair`2";
 constexpr std::string_view ComparerName = "System.Collections.Generic.GenericEqualityComparer`1";
 constexpr int MaxDepth = 64;
+/// What a graph may rebuild, in bytes written out whole, per byte that it takes in the stream. A graph that refers
+/// to one value from many places expands each time; our writer never shares, so its graphs stay near one.
+constexpr std::size_t MaxExpansion = 8;
+constexpr std::size_t ExpansionAllowance = 4096;
 
 [[noreturn]] void Fail(std::string_view what) {
     throw StoreFormatError(std::string(what));
@@ -298,7 +302,8 @@ public:
                 ReadObject(type, 0);
             }
         }
-        _budget = 4 * _bytes.size() + 1024;
+        _budget = MaxExpansion * _at + ExpansionAllowance; // the graph's own bytes, not the zeros after it
+        _expanding = true;
         StoredValue built = Build({.kind = Raw::Kind::Reference, .primitive = {}, .id = root}, StoredType::Object(), 0);
         if (!built.Record() && !built.List() && !built.Map()) {
             Fail("the root of the graph is no record, list or map");
@@ -433,9 +438,11 @@ private:
         }
     }
 
+    /// While reading, a number of values; while building, the bytes that the built values take when written out.
     void Spend(std::size_t count) {
         if (count > _budget) {
-            Fail("the graph holds more values than its size allows");
+            Fail(_expanding ? "the graph expands to more than its size allows"
+                            : "the graph holds more values than its size allows");
         }
         _budget -= count;
     }
@@ -654,44 +661,92 @@ private:
         }
     }
 
-    const StoredType& ClassType(const ClassInfo& info) {
-        const auto known = _types.find(&info);
-        if (known != _types.end()) {
+    /// What building a class's instances takes each time: the record's type and its members' names and types,
+    /// which every built record copies.
+    struct ClassShape {
+        StoredType type;
+        std::vector<StoredType> slots;       ///< Of a record's members.
+        std::size_t names = 0;               ///< The bytes of the names that a built record holds.
+        std::optional<StoredType> pairValue; ///< Of a map's pair class, the type of its values.
+    };
+
+    const ClassShape& Shape(const ClassInfo& info) {
+        const auto known = _shapes.find(&info);
+        if (known != _shapes.end()) {
             return known->second;
         }
-        StoredType type = ParseTypeName(info.name, info.library, 0);
-        if (type.kind != StoredType::Kind::Record && type.kind != StoredType::Kind::List &&
-            type.kind != StoredType::Kind::Map) {
+        ClassShape shape;
+        if (const auto arguments = GenericArguments(info.name, PairName); arguments && info.library.empty()) {
+            if (arguments->size() != 2 || ParseQualifiedName((*arguments)[0], 0) != StoredType::String()) {
+                Fail("a map entry of another type than its map");
+            }
+            shape.pairValue = ParseQualifiedName((*arguments)[1], 0);
+            return _shapes.emplace(&info, std::move(shape)).first->second;
+        }
+        shape.type = ParseTypeName(info.name, info.library, 0);
+        if (shape.type.kind != StoredType::Kind::Record && shape.type.kind != StoredType::Kind::List &&
+            shape.type.kind != StoredType::Kind::Map) {
             Fail(fmt::format("\"{}\" is no class that stores hold", info.name));
         }
-        return _types.emplace(&info, std::move(type)).first->second;
+        if (shape.type.kind == StoredType::Kind::Record) {
+            shape.names = info.name.size() + info.library.size();
+            for (std::size_t index = 0; index < info.slots.size(); ++index) {
+                shape.slots.push_back(SlotType(info.slots[index]));
+                shape.names +=
+                    info.members[index].size() + shape.slots.back().name.size() + shape.slots.back().library.size();
+            }
+        }
+        return _shapes.emplace(&info, std::move(shape)).first->second;
     }
 
+    /// The type of an array's elements, read once per array.
+    const StoredType& ElementType(const Object& array) {
+        const auto known = _elements.find(&array);
+        if (known != _elements.end()) {
+            return known->second;
+        }
+        return _elements.emplace(&array, SlotType(array.element)).first->second;
+    }
+
+    static std::size_t WrittenSize(const StoredValue& primitive) {
+        const StoredType type = primitive.Type();
+        return type.kind == StoredType::Kind::Primitive ? PrimitiveSize(type.primitive) : 1;
+    }
+
+    /// Every value built is paid for with what it takes written out whole, so that a value that the stream refers to
+    /// from many places is paid for at every place.
     StoredValue Build(const Raw& raw, const StoredType& slot, int depth) {
         if (raw.kind == Raw::Kind::Null) {
+            Spend(1);
             return nullptr;
         }
         if (raw.kind == Raw::Kind::Primitive) {
             if (slot.kind != StoredType::Kind::Object && slot != raw.primitive.Type()) {
                 Fail("a primitive in a slot of another type");
             }
+            Spend(WrittenSize(raw.primitive));
             return raw.primitive;
         }
         if (depth > MaxDepth) {
             Fail("the graph is nested too deeply");
         }
-        Spend(1);
+        Spend(5);
         const Object& object = Find(raw.id);
         if (object.kind == Object::Kind::String) {
             if (slot.kind != StoredType::Kind::Object && slot.kind != StoredType::Kind::String) {
                 Fail("a string in a slot of another type");
             }
+            Spend(object.text.size());
             return object.text;
         }
         if (object.kind != Object::Kind::Instance) {
             Fail("an array where a value belongs");
         }
-        const StoredType& type = ClassType(*object.info);
+        const ClassShape& shape = Shape(*object.info);
+        if (shape.pairValue) {
+            Fail("a map entry where a value belongs");
+        }
+        const StoredType& type = shape.type;
         if (slot.kind != StoredType::Kind::Object && slot != type) {
             Fail(fmt::format("a {} in a slot of {}", type.ToString(), slot.ToString()));
         }
@@ -707,7 +762,7 @@ private:
             built = BuildList(object, *type.element, depth);
             break;
         default:
-            built = BuildRecord(object, type, depth);
+            built = BuildRecord(object, shape, depth);
             break;
         }
         _building.erase(raw.id);
@@ -738,12 +793,14 @@ private:
                 Fail("a map entry that is no pair");
             }
             const Object& pair = Find(element.id);
-            if (pair.kind != Object::Kind::Instance || !GenericArguments(pair.info->name, PairName)) {
+            if (pair.kind != Object::Kind::Instance) {
                 Fail("a map entry that is no pair");
             }
-            const auto arguments = GenericArguments(pair.info->name, PairName);
-            if (arguments->size() != 2 || ParseQualifiedName((*arguments)[0], 0) != StoredType::String() ||
-                ParseQualifiedName((*arguments)[1], 0) != valueType) {
+            const ClassShape& shape = Shape(*pair.info);
+            if (!shape.pairValue) {
+                Fail("a map entry that is no pair");
+            }
+            if (*shape.pairValue != valueType) {
                 Fail("a map entry of another type than its map");
             }
             const Raw* key = Member(pair, "key");
@@ -751,6 +808,7 @@ private:
             if (!key || !value) {
                 Fail("a map entry without its key or value");
             }
+            Spend(5);
             StoredValue builtKey = Build(*key, StoredType::String(), depth + 1);
             const auto* text = builtKey.As<std::string>();
             if (!text) {
@@ -771,7 +829,7 @@ private:
         if (!count || *count < 0 || static_cast<std::size_t>(*count) > array.values.size()) {
             Fail("a list's size does not fit its array");
         }
-        if (SlotType(array.element) != elementType) {
+        if (ElementType(array) != elementType) {
             Fail("a list's array holds another type");
         }
         StoredList list{.element = elementType, .items = {}};
@@ -781,13 +839,13 @@ private:
         return list;
     }
 
-    StoredValue BuildRecord(const Object& object, const StoredType& type, int depth) {
-        StoredRecord record{.className = type.name, .library = type.library, .members = {}};
+    StoredValue BuildRecord(const Object& object, const ClassShape& shape, int depth) {
+        Spend(shape.names);
+        StoredRecord record{.className = shape.type.name, .library = shape.type.library, .members = {}};
         const ClassInfo& info = *object.info;
         for (std::size_t index = 0; index < info.members.size(); ++index) {
-            StoredType slot = SlotType(info.slots[index]);
-            StoredValue value = Build(object.values[index], slot, depth + 1);
-            record.members.push_back({info.members[index], std::move(slot), std::move(value)});
+            StoredValue value = Build(object.values[index], shape.slots[index], depth + 1);
+            record.members.push_back({info.members[index], shape.slots[index], std::move(value)});
         }
         return record;
     }
@@ -798,8 +856,10 @@ private:
     std::unordered_map<std::int32_t, std::string> _libraries;
     std::unordered_map<std::int32_t, std::shared_ptr<const ClassInfo>> _classes;
     std::unordered_map<std::int32_t, Object> _objects;
-    std::unordered_map<const ClassInfo*, StoredType> _types;
+    std::unordered_map<const ClassInfo*, ClassShape> _shapes;
+    std::unordered_map<const Object*, StoredType> _elements;
     std::unordered_set<std::int32_t> _building;
+    bool _expanding = false;
 };
 
 // Writing.

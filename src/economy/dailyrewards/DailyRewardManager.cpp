@@ -8,6 +8,7 @@
 #include "game/flow/PlayerDataManager.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace TarnwickGames::DailyRewardSystem::Managers {
 
@@ -66,10 +67,9 @@ void DailyRewardManager::SetRollCount(int count) {
 }
 
 Engine::DateTime DailyRewardManager::RewardClaimedDate() {
-    if (!PlayerDataManager::Has(RewardClaimedDateKey)) {
-        return Orrin::DateTimeUtility::Now().AddDays(-1);
-    }
-    return FromBinary(PlayerDataManager::Get<std::int64_t>(RewardClaimedDateKey, 0));
+    // A date of another type reads as an absent one, not as the first day of the calendar.
+    const auto stored = PlayerDataManager::Get<std::optional<std::int64_t>>(RewardClaimedDateKey, std::nullopt);
+    return stored ? FromBinary(*stored) : Orrin::DateTimeUtility::Now().AddDays(-1);
 }
 
 void DailyRewardManager::SetRewardClaimedDate(Engine::DateTime local) {

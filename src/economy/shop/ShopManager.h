@@ -57,11 +57,7 @@ public:
     /// The stored value, or `defaultValue` when it is absent or of another type.
     template <class T>
     static T StoredValue(std::string_view key, const T& defaultValue) {
-        try {
-            return Cordel().Get<T>(key, defaultValue);
-        } catch (const TarnwickGames::CordelModule::StoredTypeError&) {
-            return defaultValue;
-        }
+        return Cordel().Get<T>(key, defaultValue);
     }
 
     static std::string EquippedGunID();

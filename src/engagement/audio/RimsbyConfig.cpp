@@ -57,14 +57,8 @@ void AudioMixerGroupVolumePreset::Initialize() {
     _initialVolume = *read == 0 ? NearZero : *read;
     auto& store = Rimsby::Cordel();
     store.Set<float>(_exposedParameter + "_Initial", _initialVolume);
-    try {
-        _currentVolume = store.Get<float>(_exposedParameter, _initialVolume);
-    } catch (const CordelModule::StoredTypeError& error) {
-        // Another build's value under this name: the mixer's level serves until the next save replaces it.
-        Rimsby::Instance().Logger().Error(
-            fmt::format("The stored volume of {} cannot be read: {}", _exposedParameter, error.what()));
-        _currentVolume = _initialVolume;
-    }
+    // Another build's value under this name reads as the mixer's level until the next save replaces it.
+    _currentVolume = store.Get<float>(_exposedParameter, _initialVolume);
     if (!_dontApplyStoredVolume) {
         WriteToMixer(_currentVolume);
     }

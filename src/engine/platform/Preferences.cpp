@@ -7,12 +7,15 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
 #include <utility>
 
 namespace Engine::Preferences {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+constexpr int MaxDepth = 128;
 
 class Store {
 public:
@@ -60,12 +63,18 @@ private:
             return;
         }
         std::string problem = "it holds no object";
+        // Nothing stored nests deeply; what does would overflow the stack of the next save's writer.
+        const auto limitDepth = [](int depth, Json::parse_event_t, Json&) {
+            return depth <= MaxDepth ? true : throw std::length_error("it is nested too deeply");
+        };
         try {
-            if (Json values = Json::parse(*text); values.is_object()) {
+            if (Json values = Json::parse(*text, limitDepth); values.is_object()) {
                 _values = std::move(values);
                 return;
             }
         } catch (const Json::exception& error) {
+            problem = error.what();
+        } catch (const std::length_error& error) {
             problem = error.what();
         }
         try {

@@ -50,10 +50,13 @@ Runtime::~Runtime() {
     _mainThread->Close();
     Slot<World>().DestroyEverything();
     Slot<RoutineScheduler>().StopAll();
+    std::unique_lock lock(_slotMutex);
     while (!_slots.empty()) {
         auto [key, slot] = std::move(_slots.back());
         _slots.pop_back();
+        lock.unlock(); // a slot's end may wait for a thread that asks for another
         slot.reset();
+        lock.lock();
         _slotByKey.erase(key);
     }
     _platform = {}; // stand-ins may hold handles, or threads that are still logging
@@ -136,6 +139,7 @@ void Runtime::ThrowMissing(std::string_view interface) {
 }
 
 void* Runtime::Slot(const void* key, std::shared_ptr<void> (*make)()) {
+    const std::lock_guard lock(_slotMutex);
     if (const auto found = _slotByKey.find(key); found != _slotByKey.end()) {
         return found->second;
     }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <exception>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -49,7 +50,8 @@ enum class FramePhase {
     Present,   ///< The frame's state is final: systems fill the emptied DrawList.
 };
 
-/// Owns everything that lives for one run, and drives its frames. There is one at a time, used on one thread.
+/// Owns everything that lives for one run, and drives its frames. There is one at a time, used on one thread, but
+/// for its slots, which any thread may ask for.
 class Runtime {
 public:
     Runtime(Platform platform, Program program);
@@ -91,7 +93,8 @@ public:
         ThrowMissing(TypeName<Interface>());
     }
 
-    /// This run's one T, made on first use. Slots are destroyed after all scene objects, the youngest first.
+    /// This run's one T, made on first use, once, even when several threads ask for it first. Slots are destroyed
+    /// after all scene objects, the youngest first.
     template <class T>
     T& Slot() {
         const auto make = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
@@ -126,6 +129,7 @@ private:
     std::unique_ptr<ObjectTable> _objects;
     std::unique_ptr<Random> _chance;
     std::array<Event<>, static_cast<std::size_t>(FramePhase::Present) + 1> _phases;
+    std::recursive_mutex _slotMutex; ///< Held while a slot is made, which may make others.
     std::unordered_map<const void*, void*> _slotByKey;
     std::vector<std::pair<const void*, std::shared_ptr<void>>> _slots;
     int _escapedExceptions = 0;

@@ -94,15 +94,21 @@ void PlayerDataManager::OnInitialize(Orrin::SetResult setResult) {
         Orrin::Managers::GlobalEventsManager::Save().Subscribe({this, &PlayerDataManager::OnSave});
     }
     const CordelModule::CordelErrorHandler onError{this, &PlayerDataManager::OnStoreError};
-    if (config->DataType == Models::DataType::PersistentData) {
-        _cordel = CordelModule::Cordel::PersistentPath("playerData", onError, config->AutoSave);
-    } else {
-        _cordel = CordelModule::Cordel::Preferences(
-            Engine::Runtime::Current().Host().application.identifier + "_playerData", onError, config->AutoSave);
-    }
-    const bool failed = _errorRaised;
-    if (!failed) {
-        CheckIfNewVersionIsInstalled();
+    bool failed = false;
+    try { // the start reports, whatever happens in it
+        if (config->DataType == Models::DataType::PersistentData) {
+            _cordel = CordelModule::Cordel::PersistentPath("playerData", onError, config->AutoSave);
+        } else {
+            _cordel = CordelModule::Cordel::Preferences(
+                Engine::Runtime::Current().Host().application.identifier + "_playerData", onError, config->AutoSave);
+        }
+        failed = _errorRaised;
+        if (!failed) {
+            CheckIfNewVersionIsInstalled();
+        }
+    } catch (const std::exception& exception) {
+        _logger.Fatal("Could not read the player data", exception);
+        failed = true;
     }
     _initEvent(failed ? InitializationResult::FailedToInitialize : InitializationResult::Initialized);
 }

@@ -48,21 +48,70 @@ TEST_F(Stores, AFreshInstallGivesEmptyStoresAndSaysSo) {
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(Stores, AValueReadsOnlyAsTheTypeItWasSetAs) {
+TEST_F(Stores, AnEntryThatIsEmptyOrHoldsNoTextIsNoSave) {
+    const std::function<void()> entries[] = {
+        [] { Engine::Preferences::SetString("hollin", ""); },
+        [] { Engine::Preferences::SetInt("hollin", 42); },
+    };
+    for (const auto& write : entries) {
+        write();
+        log->Clear();
+        EXPECT_TRUE(Open(Backend::Preferences)->StoredValues().empty());
+        EXPECT_EQ(log->Count("Cordel : No save file found. Creating new one."), 1);
+        EXPECT_EQ(log->Errors(), Strings{});
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Stores, AValueReadsOnlyAsTheTypeItWasSetAsAndOtherwiseAsTheDefaultWithOneError) {
     const auto store = Open(Backend::Preferences);
     store->Set("level", 12);
     store->Set("name", std::string("Gun3"));
     store->Set<std::optional<std::string>>("none", std::nullopt);
+    store->Set("coins", std::int64_t{700});
     EXPECT_EQ(store->Get<int>("level"), 12);
-    EXPECT_THROW(store->Get<std::int64_t>("level"), StoredTypeError);
-    EXPECT_THROW(store->Get<std::uint32_t>("level"), StoredTypeError);
-    EXPECT_THROW(store->Get<std::string>("level"), StoredTypeError);
-    EXPECT_THROW(store->Get<InventoryPayload>("name"), StoredTypeError);
     EXPECT_EQ(store->Get<std::optional<std::string>>("none"), std::nullopt);
     EXPECT_EQ(store->Get<std::string>("none", "default"), "");
     EXPECT_FALSE(store->Has("never"));
     EXPECT_EQ(store->Get<std::int64_t>("never", 5), 5);
     EXPECT_EQ(store->Get<std::string>("never"), "");
+    EXPECT_TRUE(log->Errors().empty());
+
+    store->Set("count", 3);
+    store->Set("version", 13);
+    store->Set("label", std::string("Gun3"));
+    store->Set("list", std::vector<int>{1});
+    const struct {
+        std::string_view key;
+        std::string_view problem;
+        std::function<bool()> misread;
+    } misreads[] = {
+        {"level", "Int32 cannot be read as Int64", [&] { return store->Get<std::int64_t>("level", 5) == 5; }},
+        {"count", "Int32 cannot be read as UInt32", [&] { return store->Get<std::uint32_t>("count", 5) == 5; }},
+        {"version", "Int32 cannot be read as String",
+         [&] { return store->Get<std::string>("version", "five") == "five"; }},
+        {"label", "String cannot be read as InventoryPayload",
+         [&] { return store->Get<InventoryPayload>("label", ParseInventory("coin=1")) == ParseInventory("coin=1"); }},
+        {"list", "List<Int32> cannot be read as List<String>",
+         [&] { return store->Get<std::vector<std::string>>("list").empty(); }},
+    };
+    for (const auto& [key, problem, misread] : misreads) {
+        log->Clear();
+        EXPECT_TRUE(misread()) << key;
+        EXPECT_TRUE(misread()) << key;
+        EXPECT_EQ(log->Errors(), Strings{fmt::format("Cordel> The value under \"{}\" in the store \"hollin\" reads as "
+                                                     "its default: a stored {}",
+                                                     key, problem)})
+            << "one line for a key, however often it is read";
+    }
+    store->Set("level", 13);
+    store->Set<std::string>("level", "again");
+    log->Clear();
+    EXPECT_EQ(store->Get<int>("level", 1), 1);
+    EXPECT_EQ(log->Errors().size(), 1U) << "a key set anew is told anew";
+    EXPECT_EQ(store->Get<std::int64_t>("coins"), 700) << "the rest of the store is kept";
+    EXPECT_EQ(store->Get<std::string>("level"), "again") << "the value itself too";
+    EXPECT_TRUE(errors.empty()) << "the store is not damaged";
 }
 
 TEST_F(Stores, ValuesLiveUntilTheNextStartUnlessSaved) {
@@ -118,11 +167,26 @@ TEST_F(Stores, ADamagedEntryStartsEmptyOnceAndTheNextSaveReplacesIt) {
     EXPECT_TRUE(Open(Backend::Preferences)->StoredValues().empty());
     EXPECT_EQ(errors, std::vector{CordelError::CorruptedFile});
     EXPECT_EQ(log->Count("the stored text is no Base64 (store \"hollin\")"), 1) << "the line names the store";
-    errors.clear();
-    Engine::Preferences::SetInt("hollin", 42); // no text at all
-    EXPECT_TRUE(Open(Backend::Preferences)->StoredValues().empty());
-    EXPECT_EQ(errors, std::vector{CordelError::CorruptedFile});
-    EXPECT_EQ(log->Count("the preferences hold no text under its name (store \"hollin\")"), 1);
+}
+
+// A graph that refers to one value from many places must not rebuild it without bound, at the start or in the next
+// save.
+TEST_F(Stores, AStoreThatExpandsFarBeyondItsSizeIsDamagedAndTheNextSaveIsSmall) {
+    const std::string hostile = Encryptor::Encrypt(SharedStringGraph(16000, 4000), PassPhrase());
+    ASSERT_LT(hostile.size(), 100'000U);
+    for (const Backend backend : Backends) {
+        Persist(backend, hostile);
+        log->Clear();
+        auto store = Open(backend);
+        EXPECT_TRUE(store->StoredValues().empty());
+        EXPECT_EQ(errors, std::vector{CordelError::CorruptedFile});
+        EXPECT_EQ(log->Errors(), Strings{"Error raised at deserialization process the graph expands to more than its "
+                                         "size allows (store \"hollin\")"});
+        store->Set("coin", 3);
+        store->Save();
+        EXPECT_LT(Persisted(backend).size(), 4000U) << "as large as for a store that was never damaged";
+        errors.clear();
+    }
 }
 
 TEST_F(Stores, SavesThatKeepFailingAreLoggedOnceUntilOneSucceeds) {

@@ -59,7 +59,8 @@ TEST_F(StoreThreads, StoredTablesLoadOnAWorkerAndDamageIsReportedOnTheMainThread
     EXPECT_EQ(log->Count("Error raised at deserialization process"), 1);
     Engine::Preferences::SetInt("hollin", 42);
     EXPECT_TRUE(Finish(Cordel::PreferencesAsync("hollin", OnError(), false))->StoredValues().empty());
-    EXPECT_EQ(errors.size(), 2U) << "an entry that is no text is damaged too";
+    EXPECT_EQ(errors.size(), 1U) << "an entry that holds no text is no save";
+    EXPECT_EQ(log->Count("Cordel> No save file found. Creating new one."), 1);
 }
 
 TEST_F(StoreThreads, ALoadThatOutlivesTheRunBreaksItsTask) {

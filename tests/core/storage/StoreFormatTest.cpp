@@ -138,78 +138,9 @@ TEST(StoreFormat, RefusesToWriteAValueIntoASlotOfAnotherType) {
     EXPECT_THROW(CordelUtils::SerializeValue(std::int32_t{1}), StoreFormatError);
 }
 
-// Streams built by hand, for the orders and faults that our own writer never produces.
-struct Stream {
-    Stream& U8(int value) {
-        bytes.push_back(static_cast<char>(value));
-        return *this;
-    }
-    Stream& I32(std::int32_t value) {
-        bytes.append(reinterpret_cast<const char*>(&value), 4);
-        return *this;
-    }
-    Stream& Text(std::string_view text) {
-        for (auto length = static_cast<std::uint32_t>(text.size());; length >>= 7) {
-            U8(static_cast<int>((length & 0x7f) | (length > 0x7f ? 0x80 : 0)));
-            if (length <= 0x7f) {
-                break;
-            }
-        }
-        bytes.append(text);
-        return *this;
-    }
-    Stream& Add(const Stream& other) {
-        bytes += other.bytes;
-        return *this;
-    }
-    Stream& String(std::int32_t id, std::string_view text) { return U8(6).I32(id).Text(text); }
-    Stream& Reference(std::int32_t id) { return U8(9).I32(id); }
-    Stream& Null() { return U8(10); }
-    Stream& Header(std::int32_t root = 1) { return U8(0).I32(root).I32(-1).I32(1).I32(0); }
-    Stream& End() { return U8(11); }
-
-    std::string bytes;
-};
-
-constexpr std::string_view System = ", mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
-const std::string StringArgument = fmt::format("[System.String{}]", System);
-const std::string ObjectArgument = fmt::format("[System.Object{}]", System);
-const std::string DictionaryClass =
-    fmt::format("System.Collections.Generic.Dictionary`2[{},{}]", StringArgument, ObjectArgument);
-const std::string PairClass =
-    fmt::format("System.Collections.Generic.KeyValuePair`2[{},{}]", StringArgument, ObjectArgument);
-const std::string Hollin = "TarnwickGames.Hollin, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
-const std::string EntryClass = "TarnwickGames.HollinModule.Models.InventoryEntry";
-const std::string EntryList = fmt::format("System.Collections.Generic.List`1[[{}, {}]]", EntryClass, Hollin);
-const std::string ObjectList = fmt::format("System.Collections.Generic.List`1[{}]", ObjectArgument);
-
-/// A root map (id 1) of one pair "x" whose value the caller writes, with records before and after it.
-std::string OnePair(const Stream& value, const Stream& before = {}, const Stream& after = {}) {
-    Stream stream;
-    stream.Header().Add(before);
-    stream.U8(4).I32(1).Text(DictionaryClass).I32(4);
-    stream.Text("Version").Text("Comparer").Text("HashSize").Text("KeyValuePairs");
-    stream.U8(0).U8(3).U8(0).U8(3).U8(8).Text("System.Collections.Generic.GenericEqualityComparer`1[" + StringArgument +
-                                              "]");
-    stream.U8(8).Text(PairClass + "[]");
-    stream.I32(1).Null().I32(3).Reference(2);
-    stream.U8(7).I32(2).U8(0).I32(1).I32(1).U8(3).Text(PairClass);
-    stream.U8(4).I32(-3).Text(PairClass).I32(2).Text("key").Text("value").U8(1).U8(2);
-    stream.String(4, "x").Add(value);
-    return stream.Add(after).End().bytes;
-}
-
-/// A list of objects (id `id`) whose items array holds the given elements.
-Stream ObjectListRecord(std::int32_t id, std::int32_t size, const Stream& items) {
-    Stream stream;
-    stream.U8(4).I32(id).Text(ObjectList).I32(3).Text("_items").Text("_size").Text("_version");
-    stream.U8(5).U8(0).U8(0).U8(8).U8(8);
-    return stream.Add(items).I32(size).I32(0);
-}
-
 TEST(StoreFormat, ReadsValidRecordOrdersThatOurWriterDoesNotUse) {
     Stream before; // the library first, the entries and their array before the list, a string after its user
-    before.U8(12).I32(2).Text(Hollin);
+    before.U8(12).I32(2).Text(HollinLibrary);
     before.U8(5).I32(10).Text(EntryClass).I32(2).Text("itemId").Text("quantity").U8(1).U8(0).U8(8).I32(2);
     before.String(11, "coin").I32(7);
     before.U8(1).I32(12).I32(10).Reference(13).I32(1);
@@ -272,6 +203,54 @@ TEST(StoreFormat, RefusesGraphsThatStoresCannotHold) {
     for (const auto& [fault, bytes] : cases) {
         EXPECT_THROW(CordelUtils::Deserialize<StoredTable>(bytes), StoreFormatError) << fault;
     }
+}
+
+// A graph that refers to one value from many places rebuilds it at every place; what it may rebuild is bounded by
+// its own size, whatever the value is.
+TEST(StoreFormat, RefusesAGraphThatExpandsFarBeyondItsSize) {
+    Stream numbers; // a list of 1,000 numbers, referred to by every item of an outer list
+    numbers.U8(15).I32(9).I32(1000).U8(8);
+    for (int item = 0; item < 1000; ++item) {
+        numbers.I32(item);
+    }
+    Stream sharedList;
+    sharedList.U8(16).I32(6).I32(4000);
+    for (int place = 0; place < 4000; ++place) {
+        sharedList.Reference(8);
+    }
+    const std::string intList = fmt::format("System.Collections.Generic.List`1[[System.Int32{}]]", System);
+    sharedList.U8(4).I32(8).Text(intList).I32(3).Text("_items").Text("_size").Text("_version");
+    sharedList.U8(7).U8(0).U8(0).U8(8).U8(8).U8(8).Reference(9).I32(1000).I32(0).Add(numbers);
+
+    Stream layers; // six lists, each of whose ten items is the list below, over one short string
+    for (int layer = 0; layer < 6; ++layer) {
+        layers.Add(ObjectListRecord(100 + 2 * layer, 10, Stream().Reference(101 + 2 * layer)));
+        layers.U8(16).I32(101 + 2 * layer).I32(10);
+        for (int item = 0; item < 10; ++item) {
+            layers.Reference(layer == 5 ? 7 : 102 + 2 * layer);
+        }
+    }
+    layers.String(7, "sixteen bytes...");
+
+    const std::vector<std::pair<std::string_view, std::string>> cases{
+        {"one string of 4,000 bytes from 16,000 places", SharedStringGraph(16000, 4000)},
+        {"one list of numbers from 4,000 places",
+         OnePair(Stream().Reference(5), {}, ObjectListRecord(5, 4000, Stream().Reference(6)).Add(sharedList))},
+        {"lists of lists", OnePair(Stream().Reference(100), {}, layers)},
+    };
+    for (const auto& [graph, bytes] : cases) {
+        try {
+            CordelUtils::Deserialize<StoredTable>(bytes);
+            ADD_FAILURE() << graph << " was read";
+        } catch (const StoreFormatError& error) {
+            EXPECT_STREQ(error.what(), "the graph expands to more than its size allows") << graph;
+        }
+    }
+
+    // Sharing within the bound is no fault: other writers share equal strings.
+    const auto shared = CordelUtils::Deserialize<StoredTable>(SharedStringGraph(100, 40));
+    EXPECT_EQ(StoredCodec<std::vector<StoredValue>>::From(shared.at("x")),
+              std::vector<StoredValue>(100, std::string(40, 's')));
 }
 
 // Every value of every byte takes minutes; the fuzz target covers that ground by hand.

@@ -4,6 +4,7 @@
 #include "core/storage/Encryptor.h"
 #include "support/Folders.h"
 
+#include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -111,6 +112,88 @@ inline StoredTable ListedTable(const nlohmann::json& entries) {
         table[entry[0].get<std::string>()] = ListedValue(entry[1], entry[2]);
     }
     return table;
+}
+
+// Streams built by hand, for the orders and faults that our own writer never produces.
+struct Stream {
+    Stream& U8(int value) {
+        bytes.push_back(static_cast<char>(value));
+        return *this;
+    }
+    Stream& I32(std::int32_t value) {
+        bytes.append(reinterpret_cast<const char*>(&value), 4);
+        return *this;
+    }
+    Stream& Text(std::string_view text) {
+        for (auto length = static_cast<std::uint32_t>(text.size());; length >>= 7) {
+            U8(static_cast<int>((length & 0x7f) | (length > 0x7f ? 0x80 : 0)));
+            if (length <= 0x7f) {
+                break;
+            }
+        }
+        bytes.append(text);
+        return *this;
+    }
+    Stream& Add(const Stream& other) {
+        bytes += other.bytes;
+        return *this;
+    }
+    Stream& String(std::int32_t id, std::string_view text) { return U8(6).I32(id).Text(text); }
+    Stream& Reference(std::int32_t id) { return U8(9).I32(id); }
+    Stream& Null() { return U8(10); }
+    Stream& Header(std::int32_t root = 1) { return U8(0).I32(root).I32(-1).I32(1).I32(0); }
+    Stream& End() { return U8(11); }
+
+    std::string bytes;
+};
+
+inline constexpr std::string_view System =
+    ", mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+inline const std::string StringArgument = fmt::format("[System.String{}]", System);
+inline const std::string ObjectArgument = fmt::format("[System.Object{}]", System);
+inline const std::string DictionaryClass =
+    fmt::format("System.Collections.Generic.Dictionary`2[{},{}]", StringArgument, ObjectArgument);
+inline const std::string PairClass =
+    fmt::format("System.Collections.Generic.KeyValuePair`2[{},{}]", StringArgument, ObjectArgument);
+inline const std::string HollinLibrary = "TarnwickGames.Hollin, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline const std::string EntryClass = "TarnwickGames.HollinModule.Models.InventoryEntry";
+inline const std::string EntryList =
+    fmt::format("System.Collections.Generic.List`1[[{}, {}]]", EntryClass, HollinLibrary);
+inline const std::string ObjectList = fmt::format("System.Collections.Generic.List`1[{}]", ObjectArgument);
+
+/// A root map (id 1) of one pair "x" whose value the caller writes, with records before and after it.
+inline std::string OnePair(const Stream& value, const Stream& before = {}, const Stream& after = {}) {
+    Stream stream;
+    stream.Header().Add(before);
+    stream.U8(4).I32(1).Text(DictionaryClass).I32(4);
+    stream.Text("Version").Text("Comparer").Text("HashSize").Text("KeyValuePairs");
+    stream.U8(0).U8(3).U8(0).U8(3).U8(8).Text("System.Collections.Generic.GenericEqualityComparer`1[" + StringArgument +
+                                              "]");
+    stream.U8(8).Text(PairClass + "[]");
+    stream.I32(1).Null().I32(3).Reference(2);
+    stream.U8(7).I32(2).U8(0).I32(1).I32(1).U8(3).Text(PairClass);
+    stream.U8(4).I32(-3).Text(PairClass).I32(2).Text("key").Text("value").U8(1).U8(2);
+    stream.String(4, "x").Add(value);
+    return stream.Add(after).End().bytes;
+}
+
+/// A list of objects (id `id`) whose items array holds the given elements.
+inline Stream ObjectListRecord(std::int32_t id, std::int32_t size, const Stream& items) {
+    Stream stream;
+    stream.U8(4).I32(id).Text(ObjectList).I32(3).Text("_items").Text("_size").Text("_version");
+    stream.U8(5).U8(0).U8(0).U8(8).U8(8);
+    return stream.Add(items).I32(size).I32(0);
+}
+
+/// A root map whose one value is a list that refers to one string of `length` bytes from `places` places.
+inline std::string SharedStringGraph(std::int32_t places, std::size_t length) {
+    Stream array;
+    array.U8(16).I32(6).I32(places);
+    for (std::int32_t place = 0; place < places; ++place) {
+        array.Reference(7);
+    }
+    array.String(7, std::string(length, 's'));
+    return OnePair(Stream().Reference(5), {}, ObjectListRecord(5, places, Stream().Reference(6)).Add(array));
 }
 
 } // namespace Tests

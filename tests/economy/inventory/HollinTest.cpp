@@ -306,7 +306,7 @@ struct FileStore final : IHollinDataStore {
     std::shared_ptr<Cordel> store;
 };
 
-TEST_F(Inventory, AnotherDataStoreHoldsTheInventoryAndAStoreThatCannotBeReadFailsTheStart) {
+TEST_F(Inventory, AnotherDataStoreHoldsTheInventoryAndAnInventoryOfAnotherTypeStartsEmpty) {
     Start();
     auto file = std::make_shared<FileStore>();
     Hollin::Instance().Initialize(file);
@@ -317,10 +317,22 @@ TEST_F(Inventory, AnotherDataStoreHoldsTheInventoryAndAStoreThatCannotBeReadFail
     file->store->Set<std::string>("inventory", "not an inventory");
     Start();
     Hollin::Instance().Initialize(file);
+    EXPECT_EQ(Hollin::Instance().State().Value(), InitializationResult::Initialized) << "a value fails no start";
+    EXPECT_TRUE(Entries().empty());
+    EXPECT_EQ(log->Errors(), Strings{"Cordel> The value under \"inventory\" in the store \"inventoryFile\" reads as "
+                                     "its default: a stored String cannot be read as InventoryPayload"});
+    Hollin::AddItem("coin", 40);
+    Start();
+    Hollin::Instance().Initialize(file);
+    EXPECT_EQ(Hollin::GetOwnedQuantity("coin"), 40) << "the coins won afterwards are kept";
+
+    struct NoStore final : IHollinDataStore {
+        std::shared_ptr<Cordel> GetCordel(TarnwickGames::CordelModule::CordelErrorHandler) override { return {}; }
+    };
+    Start();
+    Hollin::Instance().Initialize(std::make_shared<NoStore>());
     EXPECT_EQ(Hollin::Instance().State().Value(), InitializationResult::FailedToInitialize);
     EXPECT_EQ(log->Count("Could not read the inventory"), 1);
-    Hollin::AddItem("box", 1);
-    EXPECT_EQ(file->store->Get<std::string>("inventory"), "not an inventory") << "left as it was";
 }
 
 TEST_F(Inventory, ADisabledOrMissingOrMismatchedConfigurationFailsTheStart) {

@@ -133,7 +133,7 @@ TEST_F(RimsbyAudio, AStoredVolumeOfAnotherTypeIsSetAsideAndABrokenStartStillRepo
     EXPECT_TRUE(Rimsby::Instance().Ready()) << "the start-up sequence goes on";
     EXPECT_FLOAT_EQ(Volume("SFX").CurrentVolume(), -0.05f) << "the mixer's own level";
     EXPECT_EQ(Volume("Music").CurrentVolume(), -4);
-    EXPECT_EQ(log->Count("The stored volume of SFXVolume cannot be read"), 1);
+    EXPECT_EQ(log->Count("The value under \"SFXVolume\" in the store \"Rimsby\" reads as its default"), 1);
     Volume("SFX").SetVolume(-12, true);
     Restart();
     Rimsby::Instance().Initialize();
