@@ -94,7 +94,8 @@ TEST(LootBoxPlaythrough, OneWatchedVideoClaimsTheBoxWhichIsWornShownAndReportedA
     EXPECT_TRUE(Sent(folder.Path(), "lootbox_claim").empty()) << "sent as the claimed panel is left";
 
     // What another screen left pending goes out with the next event, unless that event sets its own.
-    Game::Managers::AnalyticsManager::FirebaseParams() = Game::Managers::AnalyticsManager::Parameters{{"stage_index", "3"}};
+    Game::Managers::AnalyticsManager::FirebaseParams() =
+        Game::Managers::AnalyticsManager::Parameters{{"stage_index", "3"}};
     ASSERT_TRUE(boxes.Continue()) << "the claimed panel leads to the map: " << ScreenName();
     EXPECT_TRUE(FindTappable("StartLevelButton").has_value()) << ScreenName();
     EXPECT_EQ(LootBoxes::Gift(), nullptr) << "the preview has gone with the panel";

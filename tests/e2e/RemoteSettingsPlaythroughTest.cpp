@@ -54,7 +54,8 @@ TEST(RemoteSettingsPlaythrough, TheShopsPricesTheLootBoxesAndTheDailyRewardsFoll
             {"itemPayments", ItemPaymentsWithHelmetPrice(7)},
             {"lootBoxItems", R"({"3": "Gun3", "8": "Helmet5"})"},
             {"dailyRewardsEnabled", test.dailyRewards},
-            {"dailyRewardsJson", R"({"rewards": [{"spriteId": "coin", "reward": {"itemId": "coin", "quantity": 77}}]})"},
+            {"dailyRewardsJson",
+             R"({"rewards": [{"spriteId": "coin", "reward": {"itemId": "coin", "quantity": 77}}]})"},
         };
         std::ofstream(folder.Path() + "/remote-settings.json") << remote.dump();
 

@@ -1,7 +1,7 @@
 #include "analytics/AnalyticsFixture.h"
 #include "economy/dailyrewards/DailyRewardConfig.h"
-#include "engine/assets/Resources.h"
 #include "economy/shop/ShopManager.h"
+#include "engine/assets/Resources.h"
 #include "game/flow/GameConfig.h"
 
 #include <gmock/gmock.h>
@@ -111,7 +111,8 @@ TEST_F(RemoteConfig, OfflineNothingIsAppliedAndALateStartOnlyUpdatesTheCache) {
     Run(3);
     EXPECT_EQ(StateOf(Skarn::Instance()), InitializationResult::Initialized);
     EXPECT_EQ(Game()->totalBulletCount, 120) << "the cache, not the new answer";
-    EXPECT_EQ(log->Count("[LATE INITIALIZE - CACHE UPDATE ONLY]"), 28) << "24 of the game, 2 of the daily rewards, 1 of each database";
+    EXPECT_EQ(log->Count("[LATE INITIALIZE - CACHE UPDATE ONLY]"), 28)
+        << "24 of the game, 2 of the daily rewards, 1 of each database";
     Relaunch();
     EXPECT_EQ(Game()->totalBulletCount, 150);
 }

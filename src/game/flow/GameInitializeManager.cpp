@@ -209,7 +209,7 @@ void GameInitializeManager::OnCustomProcessInitializationCompleted(const std::st
 }
 
 void GameInitializeManager::OnCustomProcessInitializationCompleted(const std::string& moduleName,
-                                                                  Orrin::InitializationResult, double) {
+                                                                   Orrin::InitializationResult, double) {
     OnCustomProcessInitializationCompleted(moduleName);
 }
 

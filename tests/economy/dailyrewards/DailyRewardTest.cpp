@@ -23,7 +23,7 @@ struct DailyRewards : RuntimeTest {
     DailyRewards() {
         SetAsset("Config/DailyRewardConfig.json", std::string(Rewards));
         SetAsset("Config/SkarnConfig.json", "{}"); // no remote configuration to wait for
-        clock->SetUtcOffset(2 * 3600); // local time is two hours ahead
+        clock->SetUtcOffset(2 * 3600);             // local time is two hours ahead
         SetLocalNow(2025, 3, 10, 15.0);
     }
 

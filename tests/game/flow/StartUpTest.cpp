@@ -3,11 +3,10 @@
 #include "core/managers/GlobalEventsManager.h"
 #include "core/managers/InternetConnectionManager.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameInitializeManager.h"
 #include "game/flow/PlayerDataManager.h"
 #include "support/RuntimeTest.h"
-
-#include "engine/ui/Text.h"
 
 namespace Tests {
 namespace {
