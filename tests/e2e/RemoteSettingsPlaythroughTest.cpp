@@ -87,5 +87,17 @@ TEST(RemoteSettingsPlaythrough, TheShopsPricesTheLootBoxesAndTheDailyRewardsFoll
     }
 }
 
+TEST(RemoteSettingsPlaythrough, WithoutRemoteSettingsTheProvidersAnswerTheShippedValuesWhichReadBack) {
+    Session session({.seed = 82});
+    session.Start();
+    Player player(session);
+    ASSERT_TRUE(player.ReachMap()) << player.Problem();
+    EXPECT_TRUE(StoneShowsLootBox(5));
+    EXPECT_FALSE(StoneShowsLootBox(3));
+    EXPECT_EQ(session.Errors(), 0) << session.Log().RecentErrors().front();
+    session.Quit();
+    EXPECT_EQ(session.EscapedExceptions(), 0);
+}
+
 } // namespace
 } // namespace Tests
