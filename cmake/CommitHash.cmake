@@ -7,6 +7,17 @@
 if(NOT GIT)
     return()
 endif()
+# The checkout must be the source tree itself: a tree unpacked inside another checkout is no checkout of its own.
+execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} rev-parse --show-toplevel
+                OUTPUT_VARIABLE toplevel RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(failed)
+    return()
+endif()
+file(REAL_PATH ${toplevel} toplevel)
+file(REAL_PATH ${SOURCE_DIR} source)
+if(NOT toplevel STREQUAL source)
+    return()
+endif()
 execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} rev-parse --verify HEAD
                 OUTPUT_VARIABLE commit RESULT_VARIABLE failed OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 if(failed OR NOT commit MATCHES "^[0-9a-f]+$")
