@@ -19,7 +19,6 @@ namespace Tests {
 namespace {
 
 using namespace Playtest;
-using Game::Managers::ShopManager;
 using TarnwickGames::DailyRewardSystem::Managers::DailyRewardManager;
 
 /// The shipped shop catalogue with one price changed, as the JSON text of a remote setting.
