@@ -14,7 +14,10 @@ void Codec<TarnwickGames::SkarnModule::ConfigAsset>::Read(TarnwickGames::SkarnMo
         return;
     }
     const std::string& path = json.AsString();
-    const TypeInfo* type = PerRun<TypeRegistry>().Find(path.substr(path.find_last_of('/') + 1));
+    // The file's name is the type's, or the type's in words, as "Data/Shop Database" holds a ShopDatabase.
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    std::erase(name, ' ');
+    const TypeInfo* type = PerRun<TypeRegistry>().Find(name);
     value.asset = Resources::LoadAsset(path, type);
 }
 

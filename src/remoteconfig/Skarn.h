@@ -28,7 +28,8 @@ public:
     virtual RemoteValue GetValue(RemoteValueType type, const std::string& key) = 0;
 };
 
-/// A configuration asset named by its resource path, which ends in the asset's type name, as in "Config/GameConfig".
+/// A configuration asset named by its resource path, which ends in the asset's type name, as in "Config/GameConfig",
+/// or in that name in words, as in "Data/Shop Database".
 struct ConfigAsset {
     std::shared_ptr<Engine::Asset> asset;
 };

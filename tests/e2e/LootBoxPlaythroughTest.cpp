@@ -1,6 +1,7 @@
 #include "economy/inventory/Hollin.h"
 #include "economy/shop/Payments.h"
 #include "economy/shop/ShopManager.h"
+#include "game/flow/ServiceManagers.h"
 #include "support/Folders.h"
 #include "support/RecordedAnalytics.h"
 #include "tools/playtest/driver/Look.h"
@@ -92,13 +93,19 @@ TEST(LootBoxPlaythrough, OneWatchedVideoClaimsTheBoxWhichIsWornShownAndReportedA
     EXPECT_EQ(ShopManager::GetEquippedID(item->category), box.item);
     EXPECT_TRUE(Sent(folder.Path(), "lootbox_claim").empty()) << "sent as the claimed panel is left";
 
+    // What another screen left pending goes out with the next event, unless that event sets its own.
+    Game::Managers::AnalyticsManager::FirebaseParams() =
+        Game::Managers::AnalyticsManager::Parameters{{"stage_index", "3"}};
     ASSERT_TRUE(boxes.Continue()) << "the claimed panel leads to the map: " << ScreenName();
     EXPECT_TRUE(FindTappable("StartLevelButton").has_value()) << ScreenName();
     EXPECT_EQ(LootBoxes::Gift(), nullptr) << "the preview has gone with the panel";
     const std::vector<nlohmann::json> claims = Sent(folder.Path(), "lootbox_claim");
     ASSERT_EQ(claims.size(), 1u);
-    EXPECT_EQ(claims[0].value("level_index", ""), std::to_string(box.level + 1));
-    EXPECT_EQ(claims[0].value("claimed_from", ""), "complete_panel");
+    EXPECT_EQ(claims[0], (nlohmann::json{{"item_name", "gun"},
+                                         {"level_index", std::to_string(box.level + 1)},
+                                         {"claim_rewarded", "true"},
+                                         {"claimed_from", "complete_panel"}}))
+        << "the claim's own parameters only";
     EXPECT_EQ(session.Level(), box.level + 1);
     session.Quit();
     EXPECT_EQ(session.EscapedExceptions(), 0);

@@ -1,5 +1,6 @@
 #include "core/utilities/NumberAnimator.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/Text.h"
 #include "game/combat/TeammateBehaviour.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/GameManager.h"
@@ -8,6 +9,7 @@
 #include "support/Folders.h"
 #include "tools/playtest/driver/Play.h"
 #include "tools/playtest/driver/Session.h"
+#include "ui/screens/MainMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,16 @@ namespace {
 
 using namespace Playtest;
 using Game::Behaviours::LevelState;
+
+/// What the map's start button says of the level it starts.
+std::string LevelLabel() {
+    for (const auto* label : Engine::Scenes::FindComponents<Game::UI::Views::LevelView>()) {
+        if (label->Owner().ActiveInHierarchy()) {
+            return label->Owner().GetComponent<Engine::Text>()->GetText();
+        }
+    }
+    return "no level label in sight";
+}
 
 std::uint64_t PlayOneLevel(std::uint64_t seed) {
     Session session({.seed = seed});
@@ -89,6 +101,8 @@ TEST(Playthrough, ASecondRunOnTheSameDataGoesOnFromTheNextLevel) {
     Session second({.seed = 4, .dataDir = folder.Path()});
     second.Start();
     Player player(second);
+    ASSERT_TRUE(player.ReachMap()) << player.Problem();
+    EXPECT_EQ(LevelLabel(), "LEVEL 3");
     ASSERT_TRUE(player.PlayLevels(2)) << player.Problem();
     ASSERT_FALSE(second.LevelEnds().empty());
     EXPECT_EQ(second.LevelEnds().front().level, reached) << "no level is played twice, none is skipped";
@@ -102,6 +116,7 @@ TEST(Playthrough, PlayingAChosenLevelLoadsItBehindTheMap) {
     session.Start();
     Player player(session);
     ASSERT_TRUE(player.ReachMap()) << player.Problem();
+    EXPECT_EQ(LevelLabel(), "LEVEL 1");
     Game::Managers::LevelManager::Instance()->StartLevel(7); // the tester options' play-level setting
     ASSERT_TRUE(session.RunUntil(
         [] {
@@ -111,6 +126,9 @@ TEST(Playthrough, PlayingAChosenLevelLoadsItBehindTheMap) {
         10));
     EXPECT_TRUE(player.ReachMap()) << "the main menu opens over it: " << player.Problem();
     EXPECT_EQ(session.Level(), 7u);
+    EXPECT_EQ(LevelLabel(), "LEVEL 7") << "the label follows the loaded level";
+    ASSERT_TRUE(player.PlayLevels(1)) << player.Problem();
+    EXPECT_EQ(LevelLabel(), "LEVEL 8");
     session.Quit();
 }
 

@@ -1,5 +1,10 @@
 #include "analytics/AnalyticsFixture.h"
+#include "economy/dailyrewards/DailyRewardConfig.h"
+#include "economy/shop/ShopManager.h"
+#include "engine/assets/Resources.h"
 #include "game/flow/GameConfig.h"
+
+#include <gmock/gmock.h>
 
 namespace Tests {
 namespace {
@@ -106,7 +111,8 @@ TEST_F(RemoteConfig, OfflineNothingIsAppliedAndALateStartOnlyUpdatesTheCache) {
     Run(3);
     EXPECT_EQ(StateOf(Skarn::Instance()), InitializationResult::Initialized);
     EXPECT_EQ(Game()->totalBulletCount, 120) << "the cache, not the new answer";
-    EXPECT_EQ(log->Count("[LATE INITIALIZE - CACHE UPDATE ONLY]"), 24);
+    EXPECT_EQ(log->Count("[LATE INITIALIZE - CACHE UPDATE ONLY]"), 28)
+        << "24 of the game, 2 of the daily rewards, 1 of each database";
     Relaunch();
     EXPECT_EQ(Game()->totalBulletCount, 150);
 }
@@ -114,8 +120,16 @@ TEST_F(RemoteConfig, OfflineNothingIsAppliedAndALateStartOnlyUpdatesTheCache) {
 TEST_F(RemoteConfig, EveryRemoteKeyHasAProviderAndAnUnmappedKeyKeepsItsCachedValue) {
     Start();
     EXPECT_EQ(Skarn::Config()->settingProviderMap.size(), 84U);
-    ASSERT_EQ(Skarn::Config()->ConfigLists.size(), 1U);
-    EXPECT_EQ(Skarn::Config()->ConfigLists[0].asset, Game()) << "the game's configuration is synced";
+    // The assets whose marked fields no code registers, each the one instance that its owner loads.
+    std::vector<std::shared_ptr<Engine::Asset>> synced;
+    for (const auto& listed : Skarn::Config()->ConfigLists) {
+        synced.push_back(listed.asset);
+    }
+    const std::vector<std::shared_ptr<Engine::Asset>> owned{
+        Game(), Engine::Resources::Load<DailyRewardSystem::Models::DailyRewardConfig>("Config/DailyRewardConfig"),
+        Game::Managers::ShopManager::LootBoxDatabase(), Game::Managers::ShopManager::ShopDatabase()};
+    EXPECT_EQ(synced, owned);
+    EXPECT_THAT(owned, testing::Not(testing::Contains(nullptr)));
     Skarn::Config()->settingProviderMap.erase("playerHealth");
     SetRemote(R"({"playerHealth": 5})");
     Script();

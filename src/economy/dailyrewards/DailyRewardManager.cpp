@@ -6,6 +6,7 @@
 #include "engine/base/Random.h"
 #include "engine/runtime/Time.h"
 #include "game/flow/PlayerDataManager.h"
+#include "remoteconfig/Skarn.h"
 
 #include <algorithm>
 #include <optional>
@@ -101,7 +102,28 @@ void DailyRewardManager::OnPlayerDataReady(InitializationResult result) {
     if (!PlayerDataManager::Has(RewardClaimedDateKey)) {
         SetRewardClaimedDate(Orrin::DateTimeUtility::Now().AddDays(-1));
     }
-    if (result != InitializationResult::Initialized || !config || !config->enabled) {
+    if (result != InitializationResult::Initialized || !config) {
+        _setResult(InitializationResult::FailedToInitialize);
+        return;
+    }
+    // Remote configuration starts after the player data: where it syncs this configuration, its two remote keys are
+    // read once it has written them, whatever its result.
+    if (SyncedRemotely(config)) {
+        SkarnModule::Skarn::Instance().WhenReady({this, [this](InitializationResult) { ReadConfiguration(); }});
+    } else {
+        ReadConfiguration();
+    }
+}
+
+bool DailyRewardManager::SyncedRemotely(const std::shared_ptr<Models::DailyRewardConfig>& configuration) {
+    const auto* synced = SkarnModule::Skarn::ConfigList();
+    return synced && std::ranges::any_of(*synced, [&](const SkarnModule::ConfigAsset& listed) {
+               return listed.asset == configuration;
+           });
+}
+
+void DailyRewardManager::ReadConfiguration() {
+    if (!config->enabled) {
         // Offers nothing: no current reward, and a claim does nothing.
         _setResult(InitializationResult::FailedToInitialize);
         return;

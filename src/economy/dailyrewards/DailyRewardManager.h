@@ -60,6 +60,10 @@ protected:
 
 private:
     void OnPlayerDataReady(Orrin::InitializationResult result);
+    /// Whether remote configuration writes the remote keys of that configuration.
+    static bool SyncedRemotely(const std::shared_ptr<Models::DailyRewardConfig>& configuration);
+    /// Takes `enabled` and the reward list from the configuration, once, and reports.
+    void ReadConfiguration();
     /// Whether a reward can be claimed now: one is due and the manager has one to give.
     bool Due() const;
     void RefreshCurrentReward();

@@ -5,6 +5,8 @@
 #include "engine/assets/Fields.h"
 #include "engine/assets/Resources.h"
 
+#include <typeinfo>
+
 namespace Engine {
 
 /// Base of the codecs whose two functions are in Codecs.cpp.
@@ -186,6 +188,10 @@ struct Codec<std::shared_ptr<T>> {
     static void Write(const std::shared_ptr<T>& asset, const JsonWriter& json) {
         if (asset && asset->AssetPath().empty()) {
             WriteFields(Fields::Of(*asset), json);
+            // A derived class is named, so that what is written reads back as the same class.
+            if (typeid(*asset) != typeid(T)) {
+                json.AddMember("type").SetString(asset->Type().name);
+            }
         } else if (asset) {
             json.SetString(asset->AssetPath());
         }

@@ -2,6 +2,11 @@
 
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "game/combat/CombatUtility.h"
+#include "game/combat/PlayerBehaviour.h"
+#include "game/flow/LevelBehaviour.h"
+#include "game/flow/LevelManager.h"
+#include "ui/screens/UIManager.h"
 
 #include <algorithm>
 
@@ -114,11 +119,33 @@ void LoopBehaviour::OnBehaviourPause(const Engine::ClipFrame& frame) {
     }
 }
 
+void LoopBehaviour::OnPlayableDestroy(Engine::PlayableDirector&) {
+    // A later level start must not reach a graph that is gone.
+    if (Game::Managers::UIManager* hub = Game::Managers::UIManager::Instance()) {
+        hub->MainMenuPopupClosed.Unsubscribe({this, &LoopBehaviour::LevelStarted});
+    }
+}
+
 void LoopBehaviour::LevelStarted() {
     isLevelStarted = true;
     Engine::PlayableDirector* playing = director.Get();
     if (playing && _clipPlayed) {
         playing->SetTime(clipEndTime);
+    }
+    if (Game::Managers::UIManager* hub = Game::Managers::UIManager::Instance()) {
+        hub->MainMenuPopupClosed.Unsubscribe({this, &LoopBehaviour::LevelStarted});
+    }
+}
+
+void LoopBehaviour::ListenForLevelStart() {
+    // A graph made by the level's own start, as the level plays its cut-scene, is made too late to hear it.
+    if (const Behaviours::LevelBehaviour* level = Managers::LevelManager::CurrentLevel();
+        level && level->IsLevelStarted()) {
+        isLevelStarted = true;
+        return;
+    }
+    if (Game::Managers::UIManager* hub = Game::Managers::UIManager::Instance()) {
+        hub->MainMenuPopupClosed.Subscribe({this, &LoopBehaviour::LevelStarted});
     }
 }
 
@@ -130,6 +157,7 @@ void LoopClip::Describe(Engine::Fields& fields) {
 std::unique_ptr<Engine::PlayableBehaviour> LoopClip::CreateBehaviour(Engine::PlayableDirector& director) {
     auto behaviour = std::make_unique<LoopBehaviour>(template_);
     behaviour->director = director;
+    behaviour->ListenForLevelStart();
     return behaviour;
 }
 
@@ -150,6 +178,18 @@ std::unique_ptr<Engine::PlayableBehaviour> LevelEndClip::CreateBehaviour(Engine:
 } // namespace Game::Timeline::LevelEnd
 
 namespace Game::Timeline::DisableIK {
+
+void DisableIKBehaviour::OnBehaviourPlay(const Engine::ClipFrame&) {
+    if (Behaviours::PlayerBehaviour* player = Behaviours::LevelPlayer()) {
+        player->DisableIK();
+    }
+}
+
+void DisableIKBehaviour::OnBehaviourPause(const Engine::ClipFrame&) {
+    if (Behaviours::PlayerBehaviour* player = Behaviours::LevelPlayer()) {
+        player->EnableIK();
+    }
+}
 
 std::unique_ptr<Engine::PlayableBehaviour> DisableIKClip::CreateBehaviour(Engine::PlayableDirector&) {
     return std::make_unique<DisableIKBehaviour>(template_);

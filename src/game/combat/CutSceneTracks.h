@@ -78,14 +78,19 @@ class RotateTrack final : public Engine::TrackAsset {};
 namespace Game::Timeline::Loop {
 
 /// Sends the director back to the clip's start each time the clip ends, until the level starts; then the director
-/// jumps to the clip's end, once.
+/// jumps to the clip's end, once. Made by its clip, it listens to the hub's MainMenuPopupClosed until the level starts
+/// or its graph ends.
 class LoopBehaviour final : public Engine::PlayableBehaviour, public Engine::Receiver {
 public:
     void OnBehaviourPlay(const Engine::ClipFrame& frame) override;
     void OnBehaviourPause(const Engine::ClipFrame& frame) override;
+    void OnPlayableDestroy(Engine::PlayableDirector& director) override;
 
     /// The loading screen has gone and play begins.
     void LevelStarted();
+    /// Listens to the hub's MainMenuPopupClosed, if there is a hub; made once the current level has started, the clip
+    /// plays once.
+    void ListenForLevelStart();
 
     bool isLevelStarted = false;
     Engine::Handle<Engine::PlayableDirector> director;
@@ -135,8 +140,13 @@ class LevelEndTrack final : public Engine::TrackAsset {};
 
 namespace Game::Timeline::DisableIK {
 
-/// Keeps the player's left hand off the gun for the length of the clip.
-class DisableIKBehaviour final : public Engine::PlayableBehaviour {};
+/// Keeps the current level's player's left hand off the gun for the length of the clip, and puts it back at full
+/// weight when the clip stops while the level is still there.
+class DisableIKBehaviour final : public Engine::PlayableBehaviour {
+public:
+    void OnBehaviourPlay(const Engine::ClipFrame& frame) override;
+    void OnBehaviourPause(const Engine::ClipFrame& frame) override;
+};
 
 class DisableIKClip final : public Engine::PlayableAsset {
 public:

@@ -208,6 +208,11 @@ void GameInitializeManager::OnCustomProcessInitializationCompleted(const std::st
     }
 }
 
+void GameInitializeManager::OnCustomProcessInitializationCompleted(const std::string& moduleName,
+                                                                   Orrin::InitializationResult, double) {
+    OnCustomProcessInitializationCompleted(moduleName);
+}
+
 void GameInitializeManager::WhenFirstSessionDecided(
     Engine::Action<bool, bool, const std::optional<std::string>&> callback) {
     PlayerDataManager::Instance().WhenReady([callback = std::move(callback)](InitializationResult) {

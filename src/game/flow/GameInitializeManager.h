@@ -22,6 +22,12 @@ public:
 
     /// A custom process of the game is done. A name that is not awaited is ignored, so each counts once.
     void OnCustomProcessInitializationCompleted(const std::string& processName);
+    /// Counts the name alone; the result and the duration are not kept.
+    [[deprecated("Use OnCustomProcessInitializationCompleted(string processName) for increment initialization "
+                 "progress, use Osterly for tracking process duration")]]
+    void OnCustomProcessInitializationCompleted(const std::string& moduleName,
+                                                Orrin::InitializationResult initializationResult,
+                                                double initializationDuration);
     /// Calls back once the player data is ready with: first run or updated, updated, the previous version.
     static void WhenFirstSessionDecided(Engine::Action<bool, bool, const std::optional<std::string>&> callback);
 

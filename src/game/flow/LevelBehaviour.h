@@ -58,6 +58,8 @@ public:
 
     /// The number of stages activated so far; the active stage is counted from 1.
     int StageIndex() const { return stageIndex; }
+    /// The main menu has closed on this level.
+    bool IsLevelStarted() const { return isLevelStarted; }
     PlayerBehaviour* ActivePlayerBehaviour() const;
     StageBehaviour* ActiveStage() const { return _activeStage.Get(); }
     const std::vector<Engine::Handle<StageBehaviour>>& Stages() const { return stages; }

@@ -89,3 +89,20 @@ private:
 };
 
 } // namespace TarnwickGames::SkarnModule::Services::Admost
+
+namespace TarnwickGames::SkarnModule {
+
+/// A configuration asset whose remote settings come from the provider TService. No asset of the game derives from it:
+/// the assets that remote configuration syncs are listed in its configuration or registered by their owners.
+template <class TService>
+class RemoteConfigAsset : public Engine::Asset {
+public:
+    /// Would point the asset's keys at TService in remote configuration's map; the map is kept by hand, so it does
+    /// nothing.
+    virtual void UpdateProviderMap() {}
+};
+
+/// A configuration asset answered by the second ad-mediation SDK's remote settings.
+class AdmostRemoteConfigAsset : public RemoteConfigAsset<Services::Admost::AdmostRemoteConfigService> {};
+
+} // namespace TarnwickGames::SkarnModule

@@ -129,7 +129,8 @@ void InGameBonusController::Close() {
 Engine::Routine InGameBonusController::CloseAfterDelay() {
     co_await Engine::WaitForSeconds{2};
     BonusUIClosed().Raise(_bonusType);
-    Close();
+    // The timers of later openings run on, and each reports in its turn.
+    Base::Close(); // NOLINT(bugprone-parent-virtual-call): not the outside close, which stops them
 }
 
 } // namespace Game::UI::Controllers

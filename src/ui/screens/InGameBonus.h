@@ -52,7 +52,7 @@ public:
 
     void Open() override;
     /// Closes at once, and stops the timers of earlier openings: a banner closed by the pause popup or a level's
-    /// end reports nothing.
+    /// end reports nothing. A timer closes it without stopping the others: every opening's timer reports.
     void Close() override;
     void AddHandlers() override;
     /// Shows that bonus's picture.

@@ -152,15 +152,14 @@ void LootBoxClaimedController::OnCloseEnd() {
 
 void LootBoxClaimedController::ContinueClicked() {
     PlayClick();
-    auto& parameters = Managers::AnalyticsManager::FirebaseParams();
-    if (!parameters) {
-        parameters.emplace();
-    }
-    // The item's name is always "gun", whatever was won: the analytics dashboards expect it so.
-    (*parameters)["item_name"] = "gun";
-    (*parameters)["level_index"] = std::to_string(PlayerData::Level());
-    (*parameters)["claim_rewarded"] = "true";
-    (*parameters)["claimed_from"] = "complete_panel";
+    // In place of whatever another screen left pending. The item's name is always "gun", whatever was won: the
+    // analytics dashboards expect it so.
+    Managers::AnalyticsManager::FirebaseParams() = Managers::AnalyticsManager::Parameters{
+        {"item_name", "gun"},
+        {"level_index", std::to_string(PlayerData::Level())},
+        {"claim_rewarded", "true"},
+        {"claimed_from", "complete_panel"},
+    };
     Managers::AnalyticsManager::FireBaseSendCustom("lootbox_claim");
     Closed().Raise();
     Close();

@@ -96,6 +96,10 @@ void NoadsButtonBehaviour::OnFailed(const TarnwickGames::TessitModule::ProductPo
     }
 }
 
+void NoadsButtonBehaviour::DescribeUiMethods(Engine::UiMethods& methods) {
+    methods.Add("NoAdsButtonClicked", this, &NoadsButtonBehaviour::NoAdsButtonClicked);
+}
+
 void NoadsButtonBehaviour::NoAdsButtonClicked() {
     Tessit::TryPurchase(std::string(NoAdsId), {"noads", fmt::format("LEVEL {}", Level())});
 }
@@ -506,6 +510,11 @@ void LevelController::Open() {
         Owner().SetActive(true);
     }
     Controller::Open();
+}
+
+void LevelController::OnCreate() {
+    Controller::OnCreate();
+    Open();
 }
 
 void LevelController::AddHandlers() {

@@ -2,6 +2,7 @@
 
 #include "core/utilities/NumberAnimator.h"
 #include "economy/purchases/IPurchasingService.h"
+#include "engine/ui/MethodCalls.h"
 #include "ui/framework/BaseModel.h"
 #include "ui/screens/ScreenBases.h"
 
@@ -28,10 +29,12 @@ private:
 
 /// The remove-ads button: shown only while the inventory lacks the item "noads", checked again after every outcome
 /// of a purchase of its product.
-class NoadsButtonBehaviour final : public Engine::Component {
+class NoadsButtonBehaviour final : public Engine::Component, public Engine::UiMethodReceiver {
 public:
     static constexpr std::string_view NoAdsId = "com.vantari.blitz.arena.noads";
 
+    /// Offers NoAdsButtonClicked to the template's buttons.
+    void DescribeUiMethods(Engine::UiMethods& methods) override;
     /// Asks the purchase module for the product, tagged "noads" and with the player's level.
     void NoAdsButtonClicked();
 
@@ -251,11 +254,15 @@ private:
     Engine::Handle<Game::Behaviours::PlayerBehaviour> _awaitedPlayer;
 };
 
-/// A level label inside a screen.
+/// A level label inside a screen. Nothing mounts it: it opens itself when its screen is made, and shows the player's
+/// level from then on.
 class LevelController final : public TarnwickGames::PellamCore::Controller<Views::LevelView, Models::LevelModel> {
 public:
     void Open() override;
     void AddHandlers() override;
+
+protected:
+    void OnCreate() override;
 
 private:
     void OnLevelLoaded();

@@ -22,7 +22,8 @@ constexpr std::string_view Rewards = R"({"enabled": true, "rewardsJson": "", "re
 struct DailyRewards : RuntimeTest {
     DailyRewards() {
         SetAsset("Config/DailyRewardConfig.json", std::string(Rewards));
-        clock->SetUtcOffset(2 * 3600); // local time is two hours ahead
+        SetAsset("Config/SkarnConfig.json", "{}"); // no remote configuration to wait for
+        clock->SetUtcOffset(2 * 3600);             // local time is two hours ahead
         SetLocalNow(2025, 3, 10, 15.0);
     }
 

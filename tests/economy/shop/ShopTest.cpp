@@ -301,6 +301,7 @@ TEST_F(Shop, ARestoreRebuildsTheListsSoRestoredItemsShowAsOwned) {
 TEST_F(Shop, ADailyRewardOfAnItemShowsItOwned) {
     SetAsset("Config/DailyRewardConfig.json",
              R"({"rewards": {"rewards": [{"reward": {"itemId": "Gun2", "quantity": 1}}]}})");
+    SetAsset("Config/SkarnConfig.json", "{}"); // no remote configuration to wait for
     Launch();
     auto& rewards = TarnwickGames::DailyRewardSystem::Managers::DailyRewardManager::Instance();
     rewards.Inject();

@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "support/RuntimeTest.h"
+#include "ui/screens/UIManager.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -172,33 +173,46 @@ TEST_F(CutScenes, ACutSceneCarriesThePlayerToEachStageAndReportsEachArrivalOnce)
     EXPECT_THAT(log->Errors(), testing::IsEmpty());
 }
 
-TEST_F(CutScenes, TheLoopRepeatsUntilTheLevelStartsAndThenJumpsPastItOnce) {
+TEST_F(CutScenes, TheLoopRepeatsUntilTheHubStartsTheLevelAndThenJumpsPastItOnce) {
+    Game::Managers::UIManager* hub = Game::Managers::UIManager::Instance();
+    ASSERT_NE(hub, nullptr);
+    const auto listening = [hub] {
+        return hub->MainMenuPopupClosed.Contains({PerRun<Loop::LoopBehaviour*>(), &Loop::LoopBehaviour::LevelStarted});
+    };
     Play(R"({"tracks": [{"type": "LoopTrack", "name": "Intro", "clips": [
         {"start": 0.5, "duration": 1, "asset": {"type": "WatchedLoopClip"}}]}], "duration": 3})");
+    Frames();
+    EXPECT_TRUE(listening()) << "the clip listens to the hub";
+    const int listeners = hub->MainMenuPopupClosed.Count();
+    director->Stop();
+    EXPECT_EQ(hub->MainMenuPopupClosed.Count(), listeners - 1) << "the graph's end drops its listener";
+
+    director->Play();
     double latest = 0;
     for (int frame = 0; frame < 300; ++frame) {
         Frames();
         latest = std::max(latest, director->Time());
     }
-    Loop::LoopBehaviour& loop = *PerRun<Loop::LoopBehaviour*>();
+    const Loop::LoopBehaviour& loop = *PerRun<Loop::LoopBehaviour*>();
     EXPECT_LT(latest, 1.5 + FrameTime) << "five seconds in the menu";
     EXPECT_NEAR(loop.clipStartTime, 0.5, 1e-9) << "each repeat starts where the clip does";
     EXPECT_NEAR(loop.clipEndTime, 1.5, 1e-9);
+    ASSERT_TRUE(listening());
 
-    loop.LevelStarted();
+    hub->MainMenuPopupClosed.Raise();
     Frames();
     EXPECT_NEAR(director->Time(), 1.5 + FrameTime, 1e-6) << "on from the clip's end";
+    EXPECT_FALSE(listening()) << "and stops listening";
+    hub->MainMenuPopupClosed.Raise();
     Run(1);
     EXPECT_NEAR(director->Time(), 2.5 + FrameTime, 1e-6) << "and not back into it";
 
+    // A graph made once the level has started, as the level's own start makes it, has nothing to wait for.
     director->Stop();
     director->Play();
-    Frames(6);
-    PerRun<Loop::LoopBehaviour*>()->LevelStarted();
-    Frames();
-    EXPECT_NEAR(director->Time(), 7 * FrameTime, 1e-6) << "a level that starts before the loop does not rewind";
-    Run(1.5);
-    EXPECT_GT(director->Time(), 1.5) << "and the loop then plays once";
+    EXPECT_FALSE(listening());
+    Run(2);
+    EXPECT_GT(director->Time(), 1.9) << "the loop plays once";
 }
 
 TEST_F(CutScenes, TheRotateTrackTurnsItsObjectAQuarterAboutItsOwnUpInEveryEvaluatedFrame) {

@@ -1,7 +1,9 @@
+#include "app/App.h"
 #include "consent/popups/ConsentPrompt.h"
 #include "core/managers/GlobalEventsManager.h"
 #include "core/managers/InternetConnectionManager.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/Text.h"
 #include "game/flow/GameInitializeManager.h"
 #include "game/flow/PlayerDataManager.h"
 #include "support/RuntimeTest.h"
@@ -82,6 +84,50 @@ TEST_F(StartUp, CustomProcessesHoldTheSplashScreenUntilEachIsReported) {
     EXPECT_EQ(GameInitializeManager::InitializationProgress(), 14) << "each name counts once";
     sequencer->OnCustomProcessInitializationCompleted("Levels");
     ASSERT_TRUE(RunUntil(InGame, 2));
+}
+
+TEST_F(StartUp, TheObsoleteReportWithAResultAndADurationCountsTheNameAlone) {
+    Launch(R"({"CustomProcesses": ["Shaders"]})");
+    Run(0.5);
+    AnswerNotice();
+    const int before = GameInitializeManager::InitializationProgress();
+    sequencer->OnCustomProcessInitializationCompleted("Shaders", InitializationResult::FailedToInitialize, 2.5);
+    sequencer->OnCustomProcessInitializationCompleted("Shaders", InitializationResult::Initialized, 1);
+    EXPECT_EQ(GameInitializeManager::InitializationProgress(), before + 1);
+    ASSERT_TRUE(RunUntil(InGame, 5));
+}
+
+/// The shipped splash and game scenes with the whole game's load hooks, and no outside SDKs.
+struct ShippedStartUp : RuntimeTest {
+    ShippedStartUp() { program = App::Game(); }
+};
+
+TEST_F(ShippedStartUp, TheVersionLabelShowsTheCommitCutToSevenCharactersAndThePanelShowsItWhole) {
+    struct Case {
+        std::optional<std::string> commit;
+        std::string label;
+    };
+    for (const Case& test : {Case{"0123456789abcdef0123456789abcdef01234567", "v1.0.0-0123456"},
+                             Case{"abcde", "v1.0.0-abcde"}, Case{std::nullopt, "v1.0.0"}}) {
+        SCOPED_TRACE(test.label);
+        SetAsset("commit_hash.txt", test.commit);
+        Start();
+        DebugPanel::Instance().Initialize();
+        Frames();
+        const auto* version = Scenes::FindComponent<VersionTextManager>();
+        ASSERT_NE(version, nullptr) << "the splash scene has its label";
+        const auto* label = version->Owner().GetComponent<Text>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetText(), test.label);
+
+        ASSERT_TRUE(RunUntil(StartUp::InGame, 20));
+        const auto commit = FindOption("Game Utilities", "Commit");
+        ASSERT_EQ(commit.has_value(), test.commit.has_value()) << "no resource, no option";
+        if (commit) {
+            EXPECT_EQ(std::get<std::string>(commit->get()), *test.commit);
+            EXPECT_FALSE(commit->set) << "read-only";
+        }
+    }
 }
 
 } // namespace

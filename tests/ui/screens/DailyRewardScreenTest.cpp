@@ -18,6 +18,7 @@ namespace PlayerData = TarnwickGames::GameUtilities::Models::PlayerData;
 struct DailyPage : PagesTest {
     /// The game at that level, `claimed` rewards claimed and `days` rewards due in all, on the daily page.
     void OpenAt(std::uint64_t level, int claimed, int days, bool again = false) {
+        SetAsset("Config/SkarnConfig.json", "{}"); // no remote configuration to wait for
         Launch(again);
         DailyRewardManager::Inject();
         ASSERT_TRUE(RunUntil([] { return DailyRewardManager::Instance().IsReady(); }, 1));

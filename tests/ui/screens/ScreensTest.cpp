@@ -240,6 +240,18 @@ TEST_F(Screens, ABonusBannerReportsItsCloseOnlyWhenItsTimerClosesIt) {
     EXPECT_EQ(closed, std::vector{BonusType::CriticalHit}) << "the picture set last";
     EXPECT_FALSE(banner->View().IsOpen());
 
+    // A second bonus while the first's banner is up opens it again with a timer of its own; each timer reports.
+    closed.clear();
+    hub->OnInGameBonus(BonusType::HeadShot);
+    Run(1);
+    hub->OnInGameBonus(BonusType::Vandalism);
+    Run(1.6);
+    EXPECT_EQ(closed, std::vector{BonusType::Vandalism}) << "the first timer, with the picture set last";
+    Run(1.2);
+    EXPECT_EQ(closed, (std::vector{BonusType::Vandalism, BonusType::Vandalism})) << "and the second";
+    Run(1);
+    EXPECT_FALSE(banner->View().IsOpen());
+
     closed.clear();
     hub->OnInGameBonus(BonusType::Vandalism);
     Run(0.7);
