@@ -1,7 +1,6 @@
 #include "economy/purchases/StoreIapService.h"
 
-#include "analytics/AnalyticsServices.h"
-#include "analytics/Vistrel.h"
+#include "analytics/AnalyticsValue.h"
 #include "core/managers/InternetConnectionManager.h"
 #include "core/managers/MainThreadDispatcher.h"
 #include "core/managers/RoutineManager.h"
@@ -368,21 +367,11 @@ void StoreIapService::OnDeferredPurchase(Sdk::StoreProduct product) {
 }
 
 void StoreIapService::SendDeferredEvent(const TessitConfig& config, const Sdk::StoreProduct& product) const {
-    using namespace VistrelModule;
     const std::string store = _store ? _store->CurrentStore() : std::string();
     const std::string eventName(store == Sdk::StoreName::GooglePlay ? GooglePlayDeferredEvent : AppleDeferredEvent);
-    const AnalyticsParameters parameters{{"productId", product.id}, {"transactionId", product.transactionId}};
     // The same services and switches as the purchase module's failure events.
-    if (config.SendIapAnalyticsToAdjust) {
-        if (auto* adjust = Vistrel::Service<IAdjustAnalyticsService>()) {
-            adjust->SendCustom(eventName, parameters);
-        }
-    }
-    if (config.SendIapAnalyticsToFirebase) {
-        if (auto* firebase = Vistrel::Service<IFirebaseAnalyticsService>()) {
-            firebase->SendCustom(eventName, parameters);
-        }
-    }
+    Tessit::SendCustomIapEvent(config, eventName,
+                               {{"productId", product.id}, {"transactionId", product.transactionId}});
 }
 
 std::vector<ProductPointer> StoreIapService::GetProducts(const ProductFilter& filter) {

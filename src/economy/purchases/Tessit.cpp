@@ -365,13 +365,18 @@ void Tessit::LogFailure(const ProductPointer& product, PurchaseFailReason failRe
                                                         {"price", product->metadata.price}};
     std::string reason(Engine::NameOf(failReason));
     std::ranges::transform(reason, reason.begin(), [](unsigned char letter) { return std::tolower(letter); });
-    const std::string eventName = VistrelUtility::GetIapEventName(product->id, reason);
-    if (config->SendIapAnalyticsToAdjust) {
+    SendCustomIapEvent(*config, VistrelUtility::GetIapEventName(product->id, reason), parameters);
+}
+
+void Tessit::SendCustomIapEvent(const TessitConfig& config, const std::string& eventName,
+                                const VistrelModule::AnalyticsParameters& parameters) {
+    using namespace VistrelModule;
+    if (config.SendIapAnalyticsToAdjust) {
         if (auto* adjust = Vistrel::Service<IAdjustAnalyticsService>()) {
             adjust->SendCustom(eventName, parameters);
         }
     }
-    if (config->SendIapAnalyticsToFirebase) {
+    if (config.SendIapAnalyticsToFirebase) {
         if (auto* firebase = Vistrel::Service<IFirebaseAnalyticsService>()) {
             firebase->SendCustom(eventName, parameters);
         }

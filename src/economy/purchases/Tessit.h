@@ -4,6 +4,10 @@
 #include "core/lifecycle/Module.h"
 #include "economy/purchases/IPurchasingService.h"
 
+namespace TarnwickGames::VistrelModule {
+class AnalyticsParameters;
+}
+
 namespace TarnwickGames::TessitModule {
 
 class Tessit;
@@ -58,6 +62,10 @@ public:
     static ServiceEvent<> RestoreSuccess();
     static ServiceEvent<> RestoreFailed();
     static ServiceEvent<const ProductPointer&> Expired();
+
+    /// Sends a custom purchase event to the attribution and app-analytics services that the configuration switches on.
+    static void SendCustomIapEvent(const TessitConfig& config, const std::string& eventName,
+                                   const VistrelModule::AnalyticsParameters& parameters);
 
     /// The load hook, after the first scene loaded: the debug page, then the start when the configuration asks.
     static void AutoInitialize() { Inject(); }
