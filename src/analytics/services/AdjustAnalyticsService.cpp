@@ -122,13 +122,16 @@ void AdjustAnalyticsService::OnInitialize(Orrin::SetResult setResult) {
         setResult(InitializationResult::FailedToInitialize);
         return;
     }
-    if (!_deeplinksFollowed) {
-        _deeplinksFollowed = true;
+    if (!_subscribed) { // once, though a failed start is tried again
+        _subscribed = true;
         auto& links = Engine::DeepLinks::Instance();
         links.DeepLinkActivated().Subscribe({this, &AdjustAnalyticsService::OnDeeplinkActivated});
         if (!links.AbsoluteURL().empty()) {
             sdk->ProcessDeeplink(links.AbsoluteURL());
         }
+        Orrin::Managers::PauseStateManager::Paused().Subscribe({this, &AdjustAnalyticsService::OnPaused});
+        InternetConnectionManager::NetworkReachabilityChanged().Subscribe(
+            {this, &AdjustAnalyticsService::OnReachabilityChanged});
     }
     Sdk::AttributionConfig settings{
         .appToken = config->AppToken(),
@@ -153,12 +156,6 @@ void AdjustAnalyticsService::OnInitialize(Orrin::SetResult setResult) {
                 .deferredDeeplink = Engine::OnMainThread(this, &AdjustAnalyticsService::OnDeferredDeeplink),
                 .attributionChanged = Engine::OnMainThread(this, &AdjustAnalyticsService::OnAttributionChanged)});
     ApplyConsent();
-    if (!_subscribed) {
-        _subscribed = true;
-        Orrin::Managers::PauseStateManager::Paused().Subscribe({this, &AdjustAnalyticsService::OnPaused});
-        InternetConnectionManager::NetworkReachabilityChanged().Subscribe(
-            {this, &AdjustAnalyticsService::OnReachabilityChanged});
-    }
     if (InternetConnectionManager::NetworkReachability() == Engine::NetworkReachability::NotReachable) {
         sdk->SwitchToOfflineMode();
     }

@@ -150,7 +150,6 @@ private:
     std::shared_ptr<const IAttributionInfo> _attributionInfo = NullAttribution::Instance();
     AttributionChangedDelegate _attributionChangedDelegate;
     bool _subscribed = false;
-    bool _deeplinksFollowed = false;
 };
 
 } // namespace TarnwickGames::VistrelModule::Services::Adjust
