@@ -1,7 +1,6 @@
 #include "host/CurlHttpClient.h"
 
 #include <curl/curl.h>
-#include <fmt/core.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 
@@ -141,7 +140,7 @@ void CurlHttpClient::Run() {
             if (message->data.result == CURLE_OK) {
                 response.body = std::move(job->body.text);
             } else if (message->data.result == CURLE_WRITE_ERROR || message->data.result == CURLE_FILESIZE_EXCEEDED) {
-                response.error = fmt::format("The answer is longer than {} bytes", job->request.maxBytes);
+                response.error = Engine::Network::TooLongAnswer(job->request.maxBytes);
             } else {
                 response.error = *job->error ? job->error : curl_easy_strerror(message->data.result);
             }

@@ -25,11 +25,15 @@ std::string InboxOf(const std::string& dataFolder) {
     return dataFolder + "/deeplinks";
 }
 
+/// Whether this user owns the file and nobody else may write it.
+bool OwnedPrivately(const struct stat& info) {
+    return info.st_uid == geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 /// Whether the folder is a real folder of this user that nobody else may write into.
 bool IsPrivateFolder(const std::string& folder) {
     struct stat info{};
-    return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
-           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && OwnedPrivately(info);
 }
 
 /// The content of one handed-over file, or nothing when another user could have written it or it is too long.
@@ -40,8 +44,7 @@ std::optional<std::string> ReadHandedOver(int folder, const char* name) {
     }
     std::optional<std::string> content;
     struct stat info{};
-    if (fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
-        (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 && info.st_nlink == 1 &&
+    if (fstat(file, &info) == 0 && S_ISREG(info.st_mode) && OwnedPrivately(info) && info.st_nlink == 1 &&
         static_cast<std::size_t>(info.st_size) <= Engine::DeepLinks::MaxLength) {
         std::string text(Engine::DeepLinks::MaxLength + 1, '\0');
         const ssize_t read = ::read(file, text.data(), text.size());

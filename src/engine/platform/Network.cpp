@@ -21,12 +21,16 @@ NetworkReachability Reachability() {
     return reachability ? reachability->Current() : NetworkReachability::NotReachable;
 }
 
+std::string TooLongAnswer(std::size_t maxBytes) {
+    return fmt::format("The answer is longer than {} bytes", maxBytes);
+}
+
 void Send(const WebRequest& request, Action<const WebResponse&> onDone) {
     auto answer = OnMainThread([onDone = std::move(onDone), maxBytes = request.maxBytes](WebResponse response) {
         if (response.Succeeded() && response.status / 100 != 2) {
             response.error = fmt::format("HTTP status {}", response.status);
         } else if (response.Succeeded() && maxBytes != 0 && response.body.size() > maxBytes) {
-            response.error = fmt::format("The answer is longer than {} bytes", maxBytes);
+            response.error = TooLongAnswer(maxBytes);
             response.body.clear();
         }
         onDone(response);

@@ -55,6 +55,9 @@ public:
 
 namespace Network {
 
+/// The error of an answer whose body is longer than its request takes.
+std::string TooLongAnswer(std::size_t maxBytes);
+
 /// NotReachable when the host provides no IReachability.
 NetworkReachability Reachability();
 
