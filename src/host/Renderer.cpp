@@ -87,9 +87,11 @@ bool IsSoftware() {
 
 } // namespace
 
-Renderer::Renderer()
-    : _lit(Shaders::MeshSource(false, IsSoftware()).c_str(), Shaders::LitSource(false, IsSoftware()).c_str()),
-      _litTextured(Shaders::MeshSource(true, IsSoftware()).c_str(), Shaders::LitSource(true, IsSoftware()).c_str()),
+Renderer::Renderer() : Renderer(IsSoftware()) {}
+
+Renderer::Renderer(bool software)
+    : _lit(Shaders::MeshSource(false, software).c_str(), Shaders::LitSource(false, software).c_str()),
+      _litTextured(Shaders::MeshSource(true, software).c_str(), Shaders::LitSource(true, software).c_str()),
       _depth(Shaders::Depth, Shaders::Empty),
       _sky(Shaders::FullScreen, Shaders::Sky),
       _quad(Shaders::Quad, Shaders::QuadColor),
@@ -99,7 +101,6 @@ Renderer::Renderer()
     // On the processor four samples cost nearly what four pixels do: there one sample is taken, and the edges are
     // smoothed afterwards from the picture. Each texel of the shadow map costs there too, and three quarters of the
     // width leave the shadows as they look with the whole.
-    const bool software = IsSoftware();
     _samples = software ? 0 : std::min(_samples, 4);
     if (software) {
         _shadowSize = _shadowSize * 3 / 4;

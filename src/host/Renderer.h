@@ -24,6 +24,8 @@ public:
     std::vector<std::uint8_t> ReadPixels(glm::ivec2 size) const;
 
 private:
+    /// With `software` for a renderer that runs on the processor.
+    explicit Renderer(bool software);
     struct Target {
         GLuint framebuffer;
         glm::ivec2 size;
