@@ -68,7 +68,9 @@ public:
     /// Adds or replaces the value, then saves when autosave is on.
     template <class T>
     void Set(std::string_view key, const T& value) {
-        _wronglyTyped.erase(std::string(key));
+        if (const auto told = _wronglyTyped.find(key); told != _wronglyTyped.end()) {
+            _wronglyTyped.erase(told);
+        }
         _storedValues.insert_or_assign(std::string(key), StoredCodec<T>::To(value));
         if (_autoSave) {
             Save();

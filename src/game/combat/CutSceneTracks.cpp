@@ -120,10 +120,7 @@ void LoopBehaviour::OnBehaviourPause(const Engine::ClipFrame& frame) {
 }
 
 void LoopBehaviour::OnPlayableDestroy(Engine::PlayableDirector&) {
-    // A later level start must not reach a graph that is gone.
-    if (Game::Managers::UIManager* hub = Game::Managers::UIManager::Instance()) {
-        hub->MainMenuPopupClosed.Unsubscribe({this, &LoopBehaviour::LevelStarted});
-    }
+    StopListening(); // a later level start must not reach a graph that is gone
 }
 
 void LoopBehaviour::LevelStarted() {
@@ -132,6 +129,10 @@ void LoopBehaviour::LevelStarted() {
     if (playing && _clipPlayed) {
         playing->SetTime(clipEndTime);
     }
+    StopListening();
+}
+
+void LoopBehaviour::StopListening() {
     if (Game::Managers::UIManager* hub = Game::Managers::UIManager::Instance()) {
         hub->MainMenuPopupClosed.Unsubscribe({this, &LoopBehaviour::LevelStarted});
     }

@@ -99,6 +99,7 @@ public:
     double clipEndTime = 0;
 
 private:
+    void StopListening();
     bool _clipPlayed = false;
 };
 
