@@ -12,18 +12,6 @@ namespace {
 
 using namespace Playtest;
 
-/// The recorded events as "sdk event", in the order they were written; level events only, and the start-up's end.
-std::vector<std::string> LevelEvents(const std::string& folder) {
-    std::vector<std::string> events;
-    for (const nlohmann::json& json : RecordedAnalytics(folder)) {
-        const std::string event = json.value("event", "");
-        if (event.starts_with("level") || event == "TWSDK_Startup") {
-            events.push_back(json.value("sdk", "") + " " + event);
-        }
-    }
-    return events;
-}
-
 TEST(AnalyticsPlaythrough, TwoWonLevelsFollowTheStartUpTelemetryInTheOrderOfTheLevelFlow) {
     TemporaryFolder folder;
     Session session({.seed = 1, .dataDir = folder.Path()});
@@ -32,7 +20,9 @@ TEST(AnalyticsPlaythrough, TwoWonLevelsFollowTheStartUpTelemetryInTheOrderOfTheL
     ASSERT_TRUE(player.PlayLevels(2)) << player.Problem();
     session.Quit();
 
-    std::vector<std::string> events = LevelEvents(folder.Path());
+    // Level events only, and the start-up's end.
+    std::vector<std::string> events = RecordedEvents(
+        folder.Path(), [](std::string_view event) { return event.starts_with("level") || event == "TWSDK_Startup"; });
     std::erase_if(events, [](const std::string& event) { return event.ends_with("level_win_action"); });
     const std::vector<std::string> expected{
         "app-analytics TWSDK_Startup", "attribution level1_start", "app-analytics level_start",

@@ -47,14 +47,7 @@ bool MenuIsUp() {
 
 /// The recorded events whose names begin so, as "sdk event".
 std::vector<std::string> Events(const std::string& folder, std::string_view prefix) {
-    std::vector<std::string> events;
-    for (const nlohmann::json& json : RecordedAnalytics(folder)) {
-        const std::string event = json.value("event", "");
-        if (event.starts_with(prefix)) {
-            events.push_back(json.value("sdk", "") + " " + event);
-        }
-    }
-    return events;
+    return RecordedEvents(folder, [prefix](std::string_view event) { return event.starts_with(prefix); });
 }
 
 TEST(LevelExitPlaythrough, TheHomeButtonSendsTheRestartEventsAndReloadsTheLevelOnceBehindTheMainMenu) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -25,10 +26,8 @@ using TarnwickGames::PrivacyPolicyPopup::PrivacyPolicy;
 
 std::vector<std::string> RecordedDeeplinks(const std::string& folder) {
     std::vector<std::string> links;
-    for (const nlohmann::json& json : RecordedAnalytics(folder)) {
-        if (json.value("sdk", "") == "attribution" && json.value("event", "") == "deeplink") {
-            links.push_back(json["parameters"].value("deeplink", ""));
-        }
+    for (const nlohmann::json& parameters : RecordedParameters(folder, "attribution", "deeplink")) {
+        links.push_back(parameters.value("deeplink", ""));
     }
     return links;
 }
@@ -69,12 +68,10 @@ TEST(LinksAndConsentPlaythrough, TheStartAddressAndALaterOneReachTheAttributionS
     const std::string log = ReadFile(folder.Path() + "/playtest.log");
     EXPECT_NE(log.find("Setting Facebook App Id: 4051237"), std::string::npos);
     // Start-up telemetry names the adapter as the dashboards know it.
-    bool adapterReported = false;
-    for (const nlohmann::json& json : RecordedAnalytics(folder.Path())) {
-        adapterReported |= json.value("event", "") == "TWSDK_PackageInitialization" &&
-                           json["parameters"].value("PackageName", "") == "UsercentricsDataUsageConsentService";
-    }
-    EXPECT_TRUE(adapterReported);
+    const auto packages = RecordedParameters(folder.Path(), "", "TWSDK_PackageInitialization");
+    EXPECT_TRUE(std::ranges::any_of(packages, [](const nlohmann::json& parameters) {
+        return parameters.value("PackageName", "") == "UsercentricsDataUsageConsentService";
+    }));
 }
 
 TEST(LinksAndConsentPlaythrough, OnAWideWindowTheNoticesPrivacyLinkShowsTheWidePopup) {

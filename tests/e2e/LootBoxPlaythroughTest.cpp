@@ -38,13 +38,7 @@ FirstBox ShippedFirstBox() {
 
 /// The parameters of every app-analytics event of that name, in the order they were sent.
 std::vector<nlohmann::json> Sent(const std::string& folder, std::string_view name) {
-    std::vector<nlohmann::json> sent;
-    for (const nlohmann::json& json : RecordedAnalytics(folder)) {
-        if (json.value("sdk", "") == "app-analytics" && json.value("event", "") == name) {
-            sent.push_back(json.value("parameters", nlohmann::json::object()));
-        }
-    }
-    return sent;
+    return RecordedParameters(folder, "app-analytics", name);
 }
 
 /// The videos that the item's video payment asks for, 0 without one.

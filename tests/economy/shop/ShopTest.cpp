@@ -73,6 +73,15 @@ struct Shop : RuntimeTest {
         Hollin::ItemAdded().Subscribe([this](std::string id, int) { heard.push_back("added " + id); });
     }
 
+    /// Launches, then starts the purchase module over the simulated store.
+    void LaunchWithStore() {
+        Launch();
+        TarnwickGames::Orrin::Managers::InternetConnectionManager::Inject();
+        TarnwickGames::TessitModule::Simulation::SimulationPurchasingService::Inject();
+        Tessit::Instance().Initialize();
+        ASSERT_TRUE(RunUntil([] { return Tessit::Instance().Ready(); }, 3));
+    }
+
     static std::shared_ptr<GameItem> Item(std::string_view id) {
         std::shared_ptr<GameItem> item;
         ShopManager::TryGetGameItem(id, item);
@@ -218,11 +227,7 @@ TEST_F(Shop, RealMoneyFailsWhileThePurchaseModuleIsNotReady) {
 }
 
 TEST_F(Shop, RealMoneyLetsThePurchaseModuleGrantTheItemBeforeThePurchaseIsAnnounced) {
-    Launch();
-    TarnwickGames::Orrin::Managers::InternetConnectionManager::Inject();
-    TarnwickGames::TessitModule::Simulation::SimulationPurchasingService::Inject();
-    Tessit::Instance().Initialize();
-    ASSERT_TRUE(RunUntil([] { return Tessit::Instance().Ready(); }, 3));
+    ASSERT_NO_FATAL_FAILURE(LaunchWithStore());
     Heard();
     shop->BuyItem(Item("Gun1"), Payment("Gun1", 0), true);
     EXPECT_TRUE(RunUntil([this] { return !heard.empty() && heard.back() == "bought Gun1"; }, 3));
@@ -232,12 +237,8 @@ TEST_F(Shop, RealMoneyLetsThePurchaseModuleGrantTheItemBeforeThePurchaseIsAnnoun
 }
 
 TEST_F(Shop, ABuyOrPayWhileTheRealMoneyPaymentIsUnderWayStartsNothingMore) {
-    Launch();
-    TarnwickGames::Orrin::Managers::InternetConnectionManager::Inject();
     // The simulated store serves requests side by side, so only the shop and the payment can keep them to one.
-    TarnwickGames::TessitModule::Simulation::SimulationPurchasingService::Inject();
-    Tessit::Instance().Initialize();
-    ASSERT_TRUE(RunUntil([] { return Tessit::Instance().Ready(); }, 3));
+    ASSERT_NO_FATAL_FAILURE(LaunchWithStore());
     Heard();
     const auto payment = Payment("Gun1", 0);
     shop->BuyItem(Item("Gun1"), payment, true);
@@ -285,11 +286,7 @@ TEST_F(Shop, AnEquippedItemTakenBackIsForSaleAgainAndTheCategorysFirstItemIsWorn
 }
 
 TEST_F(Shop, ARestoreRebuildsTheListsSoRestoredItemsShowAsOwned) {
-    Launch();
-    TarnwickGames::Orrin::Managers::InternetConnectionManager::Inject();
-    TarnwickGames::TessitModule::Simulation::SimulationPurchasingService::Inject();
-    Tessit::Instance().Initialize();
-    ASSERT_TRUE(RunUntil([] { return Tessit::Instance().Ready(); }, 3));
+    ASSERT_NO_FATAL_FAILURE(LaunchWithStore());
     shop->SetEnabled(false);
     shop->SetEnabled(true); // listens now that a store service is registered
     Hollin::AddItem("Gun2", 1);

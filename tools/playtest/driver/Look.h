@@ -11,6 +11,19 @@
 // What the driver sees of the game to decide where to touch. Nothing here changes the game.
 namespace Playtest {
 
+/// How long a player gives a screen to answer a touch before deciding that it does not.
+inline constexpr double Patience = 5;
+
+/// Whether the screen's content shows and its view has finished opening.
+template <class TScreen>
+bool Showing(const TScreen* screen) {
+    if (!screen || !screen->Owner().ActiveInHierarchy()) {
+        return false;
+    }
+    const Engine::SceneObject* root = screen->Owner().FindChild("Root");
+    return root && root->ActiveInHierarchy() && screen->View().IsOpen();
+}
+
 /// A button or toggle that a touch at `point` would reach now.
 struct Tappable {
     std::string name;

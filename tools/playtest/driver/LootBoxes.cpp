@@ -19,19 +19,6 @@ using Game::UI::Controllers::LootBoxClaimController;
 using Game::UI::Controllers::LootBoxClaimedController;
 using Game::UI::Controllers::WinController;
 
-/// How long a player gives a screen to answer a touch before deciding that it does not.
-constexpr double Patience = 5;
-
-/// Whether the screen's content shows and its view has finished opening.
-template <class TScreen>
-bool Showing(const TScreen* screen) {
-    if (!screen || !screen->Owner().ActiveInHierarchy()) {
-        return false;
-    }
-    const SceneObject* root = screen->Owner().FindChild("Root");
-    return root && root->ActiveInHierarchy() && screen->View().IsOpen();
-}
-
 StandIns::AdMediationStandIn* Ads(const Session& session) {
     return dynamic_cast<StandIns::AdMediationStandIn*>(session.Runtime().Find<Sdk::IAdMediationSdk>());
 }

@@ -24,21 +24,8 @@ using namespace Engine;
 using Game::Shop::ItemCategory;
 using Game::UI::Controllers::ShopController;
 
-/// How long a player gives a screen to answer a touch before deciding that it does not.
-constexpr double Patience = 5;
-
 ShopController* Shop() {
     return Scenes::FindComponent<ShopController>();
-}
-
-/// Whether the screen's content shows and its view has finished opening.
-template <class TScreen>
-bool Showing(TScreen* screen) {
-    if (!screen || !screen->Owner().ActiveInHierarchy()) {
-        return false;
-    }
-    const SceneObject* root = screen->Owner().FindChild("Root");
-    return root && root->ActiveInHierarchy() && screen->View().IsOpen();
 }
 
 /// The buy button of a way to pay, and the label on it that shows the price.
