@@ -454,22 +454,27 @@ void MultiFullScreenAd<Traits>::SelectAdByRevenue() {
                            unit->Revenue());
     }
     const Engine::DateTime now = Support::DeviceNow();
-    std::vector<std::pair<double, Unit*>> ranked;
+    struct Ranked {
+        double score;
+        bool loaded; ///< Asked of the SDK once a unit.
+        Unit* unit;
+    };
+    std::vector<Ranked> ranked;
     ranked.reserve(_adList.size());
     for (const auto& unit : _adList) {
-        ranked.emplace_back(Score(*unit, now), unit.get());
+        ranked.push_back({Score(*unit, now), unit->IsLoaded(), unit.get()});
     }
     // A unit without an ad would only fail to show, while the button that asked said an ad was ready: while any
     // unit holds one, the others step aside. With none loaded, every unit ranks, and the choice asks the SDK anyway.
-    if (std::ranges::any_of(ranked, [](const auto& entry) { return entry.second->IsLoaded(); })) {
-        std::erase_if(ranked, [](const auto& entry) { return !entry.second->IsLoaded(); });
+    if (std::ranges::any_of(ranked, &Ranked::loaded)) {
+        std::erase_if(ranked, [](const Ranked& entry) { return !entry.loaded; });
     }
-    std::ranges::stable_sort(ranked, std::greater<>(), &std::pair<double, Unit*>::first);
+    std::ranges::stable_sort(ranked, std::greater<>(), &Ranked::score);
     if (ranked.empty()) {
         Log("Empty selection, skip");
         return;
     }
-    Unit* choice = ranked.front().second;
+    Unit* choice = ranked.front().unit;
     if (choice->AdUnitId() != _lastSwitchedAd) {
         _lastSwitchedAd = choice->AdUnitId();
         _adSwitchDates[choice->AdUnitId()] = now;
